@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+struct GameOptions {
+  // Replaces the seed taken from the clock (the replay tool's --seed).
+  std::optional<std::int32_t> seed;
+};
+
+// The whole game on the attached terminal: start-up, then the loop until End. Returns the exit
+// status (0 when the trainee leaves with End).
+int RunGame(const GameOptions& options);
+
+// Fills MainMenuSpec with the nine items.
+void BuildMainMenu();

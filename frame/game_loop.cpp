@@ -1,0 +1,76 @@
+#include "console/city_map.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/main_menu.h"
+#include "console/screen_image.h"
+#include "console/status_clock.h"
+#include "console/text_window.h"
+#include "frame/day_cycle.h"
+#include "frame/game.h"
+#include "reference/title_screen.h"
+#include "world/daily_update.h"
+#include "world/scenario.h"
+#include "world/world_state.h"
+
+namespace {
+
+void StartUp(const GameOptions& options) {
+  ShowTitleScreen();
+  ShowIntroduction();
+  SetTextMode(80);
+  EmptySavedScreens();
+  // The clock gives one of at most 241 sequences; equal sums play the same game.
+  const TimeOfDay now = ReadTimeOfDay();
+  RandomSeed = now.hour + now.minute + now.second + now.hundredths;
+  if (options.seed) RandomSeed = *options.seed;
+  SetWindow(1, 1, 80, 25);
+  // Backgrounds take colours 0..7 only, so 15 shows as light grey.
+  SetColours(1, 15);
+  ClearWindow();
+  ShowInstructions();
+  InitScenario();
+  DailyUpdate();
+  BuildMainMenu();
+  ShowMap();
+}
+
+void RunAction(int item) {
+  switch (item) {
+    case 8:
+      // 1222 tells the check that the report is filed by choice: no end-of-day notice.
+      World.clock.minute = 1222;
+      EndOfDayCheck();
+      break;
+    case 9:
+      TakeBreak();
+      break;
+    default:
+      // The other actions join the loop as they are built.
+      break;
+  }
+}
+
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+  ResetWorldGlobals();
+  ResetConsole();
+  EmptySavedScreens();
+  RecordedWindow = TextWindow{};
+  StartUp(options);
+  for (;;) {
+    ShowClock();
+    const MenuResult choice = MainMenu(MainMenuSpec, KeySet{}, KeySet{kKeyEnter, kKeyEsc});
+    LastKey = choice.key;
+    MainMenuItem = choice.item;
+    if (LastKey != kKeyEsc) {
+      EndOfDayCheck();
+      RunAction(MainMenuItem);
+    }
+    const KeyPress key = ReadKey();
+    LastKey = key.code;
+    // Only the extended End key leaves: a capital Latin O (the same code, typed) must not throw
+    // the whole game away.
+    if (key.extended && key.code == kKeyEnd) return 0;
+  }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// The one fatal path: thrown from wherever the game cannot go on (an unreadable data file) and
+// caught only by the program's entry, which restores the terminal, prints the message and exits.
+class FatalError : public std::runtime_error {
+ public:
+  explicit FatalError(const std::string& message, int status = 1)
+      : std::runtime_error(message), status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
+
+[[noreturn]] void Fatal(const std::string& message, int status = 1);

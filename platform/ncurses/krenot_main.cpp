@@ -1,0 +1,4 @@
+// Placeholder until the terminal backend lands.
+int main() {
+  return 0;
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the ordinary build, then the same suites under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting check.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+for preset in dev asan; do
+  echo "== $preset =="
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
+scripts/check-format.sh

@@ -1,0 +1,123 @@
+// krenot-replay [--seed N] [--dir DIR] [SCRIPT]: the game, headless, driven by a key script.
+// Prints one JSON object per line for each snap and state step and a final screen at the end.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "console/console.h"
+#include "frame/game.h"
+#include "platform/data_files.h"
+#include "platform/fatal.h"
+#include "platform/scripted_terminal.h"
+#include "tools/replay/replay_json.h"
+
+namespace {
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "krenot-replay: %s\nusage: krenot-replay [--seed N] [--dir DIR] [SCRIPT]\n",
+               problem.c_str());
+  return 2;
+}
+
+bool ParseSeed(const std::string& text, std::int32_t& seed) {
+  if (text.empty() || text.size() > 9) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  seed = static_cast<std::int32_t>(std::stol(text));
+  return true;
+}
+
+void PrintScreen(const ScriptedTerminal& terminal) {
+  std::cout << ScreenJson(terminal.Screen(), terminal.Columns(), terminal.CursorColumn(),
+                          terminal.CursorRow())
+            << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  GameOptions options;
+  options.seed = 0;
+  std::string dir;
+  bool haveDir = false;
+  std::string scriptPath;
+  bool haveScript = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--seed" || arg == "--dir") {
+      if (i + 1 >= argc) return Usage(arg + " needs a value");
+      const std::string value = argv[++i];
+      if (arg == "--seed") {
+        std::int32_t seed = 0;
+        if (!ParseSeed(value, seed))
+          return Usage("--seed takes a whole number from 0, not '" + value + "'");
+        options.seed = seed;
+      } else {
+        dir = value;
+        haveDir = true;
+      }
+    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+      return Usage("unknown option '" + arg + "'");
+    } else if (haveScript) {
+      return Usage("only one script may be given");
+    } else {
+      scriptPath = arg;
+      haveScript = true;
+    }
+  }
+
+  std::string text;
+  if (haveScript && scriptPath != "-") {
+    std::ifstream in(scriptPath, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "krenot-replay: cannot read script '%s'\n", scriptPath.c_str());
+      return 2;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } else {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+
+  std::vector<ScriptStep> steps;
+  std::string error;
+  if (!ParseKeyScript(text, steps, error)) {
+    std::fprintf(stderr, "krenot-replay: %s\n", error.c_str());
+    return 2;
+  }
+
+  if (haveDir) {
+    SetDataDirectories({dir});
+  } else {
+    std::vector<std::string> dirs = DefaultDataDirectories();
+    dirs.erase(dirs.begin());  // the build's data folder, not whatever the current folder holds
+    SetDataDirectories(dirs);
+  }
+
+  ScriptedTerminal terminal(std::move(steps));
+  terminal.SetHook([&terminal](ScriptStep::Kind kind) {
+    if (kind == ScriptStep::Kind::Snap) {
+      PrintScreen(terminal);
+    } else {
+      std::cout << StateJson() << '\n';
+    }
+  });
+  AttachTerminal(&terminal);
+
+  int status = 0;
+  try {
+    status = RunGame(options);
+    PresentScreen();
+  } catch (const ScriptEnded&) {
+    status = 0;
+  } catch (const FatalError& e) {
+    std::cout.flush();
+    std::fprintf(stderr, "krenot-replay: %s\n", e.what());
+    return e.status();
+  }
+  PrintScreen(terminal);
+  std::cout.flush();
+  return status;
+}

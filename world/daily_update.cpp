@@ -1,0 +1,3 @@
+#include "world/daily_update.h"
+
+void DailyUpdate() {}

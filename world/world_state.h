@@ -1,0 +1,161 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "world/one_based.h"
+
+// All simulation arithmetic runs in this type.
+using Real = double;
+
+// Times are minutes from 00:00 of the current game day; these two mean "never".
+inline constexpr std::int32_t kNeverRepaired = 144000;
+inline constexpr std::int32_t kNoAccident = 14400;
+
+inline constexpr int kIngredientCount = 5;
+inline constexpr int kSourceCount = 15;
+inline constexpr int kStationCount = 4;
+inline constexpr int kLabCount = 2;
+inline constexpr int kPeriodCount = 4;
+inline constexpr int kWeatherPoints = 6;
+inline constexpr int kAnalysisLogSize = 4;
+inline constexpr int kSampleLogSize = 12;
+
+struct GameClock {
+  std::int32_t day = 0;
+  std::int32_t minute = 0;
+  std::int32_t hours = 0;
+  std::int32_t minutes = 0;
+  std::int32_t dayEnded = 0;
+  bool operator==(const GameClock&) const = default;
+};
+
+struct WeatherState {
+  std::int32_t temperature = 0;
+  std::int32_t pressure = 0;
+  Real windDirection = 0;
+  Real windSpeed = 0;
+  std::int32_t raining = 0;
+  std::int32_t calmMinutes = 0;
+  bool operator==(const WeatherState&) const = default;
+};
+
+using WeatherPoints = OneBased<Real, kWeatherPoints>;
+
+struct WeatherSeries {
+  WeatherPoints temperature;
+  WeatherPoints pressure;
+  WeatherPoints windDirection;
+  WeatherPoints windSpeed;
+  // rain[1], rain[2]: today's rain interval in minutes; rain[4..6]: rain shares.
+  WeatherPoints rain;
+  bool operator==(const WeatherSeries&) const = default;
+};
+
+struct Ingredient {
+  std::string name;  // exactly ten characters, blank-padded
+  Real mpc = 0;
+  bool operator==(const Ingredient&) const = default;
+};
+
+struct EmissionSource {
+  Real x = 0;
+  Real y = 0;
+  Real height = 0;
+  Real diameter = 0;
+  Real exitSpeed = 0;
+  Real gasTemperature = 0;
+  OneBased<Real, kIngredientCount> gasContent;
+  OneBased<Real, kIngredientCount> emission;
+  OneBased<Real, kPeriodCount> regime;
+  std::int32_t regimeChangeAt = 0;
+  std::int32_t accidentStart = 0;
+  std::int32_t accidentEnd = 0;
+  std::int32_t labAccepted = 0;
+  bool operator==(const EmissionSource&) const = default;
+};
+
+struct ControlStation {
+  Real x = 0;
+  Real y = 0;
+  // Kept in 32 bits: a station left broken for weeks must not wrap round into "working".
+  std::int32_t workFrom = 0;
+  std::int32_t failAt = 0;
+  std::int32_t repairedAt = 0;
+  std::int32_t nextFailAt = 0;
+  std::int32_t working = 0;
+  bool operator==(const ControlStation&) const = default;
+};
+
+struct RepairCrew {
+  std::int32_t station = 0;
+  std::int32_t busyUntil = 0;
+  bool operator==(const RepairCrew&) const = default;
+};
+
+struct MobileLab {
+  std::int32_t task = 0;  // 0 free, 1 air samples at a point, 2 analysis of a source
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t source = 0;
+  std::int32_t arriveAt = 0;
+  std::int32_t workEndAt = 0;
+  std::int32_t backAt = 0;
+  bool operator==(const MobileLab&) const = default;
+};
+
+struct AnalysisLog {
+  std::int32_t count = 0;
+  OneBased<std::int32_t, kAnalysisLogSize> endAt;
+  OneBased<std::int32_t, kAnalysisLogSize> source;
+  bool operator==(const AnalysisLog&) const = default;
+};
+
+struct SampleLog {
+  std::int32_t count = 0;
+  OneBased<std::int32_t, kSampleLogSize> endAt;
+  OneBased<std::int32_t, kSampleLogSize> x;
+  OneBased<std::int32_t, kSampleLogSize> y;
+  bool operator==(const SampleLog&) const = default;
+};
+
+struct WorldState {
+  GameClock clock;
+  std::uint8_t timeCharged = 0;
+  WeatherState weather;
+  WeatherSeries weatherSeries;
+  std::array<std::int32_t, 25> calmHours{};  // indices 0..24
+  OneBased<std::int32_t, kWeatherPoints> meteoReportTaken;
+  OneBased<Ingredient, kIngredientCount> ingredients;
+  OneBased<EmissionSource, kSourceCount> sources;
+  OneBased<ControlStation, kStationCount> stations;
+  RepairCrew crew;
+  OneBased<MobileLab, kLabCount> labs;
+  AnalysisLog analysisLog;
+  SampleLog sampleLog;
+  bool operator==(const WorldState&) const = default;
+};
+
+// The one simulated city of the run.
+extern WorldState World;
+
+// State of the one random generator; every part of the game draws from it.
+extern std::int32_t RandomSeed;
+
+// Mean of the daily grades of all days reported so far; the only value a report keeps.
+extern Real AverageGrade;
+
+// Selections shared between menus and operations.
+extern std::int32_t LastKey;
+extern std::int32_t MainMenuItem;
+extern std::int32_t MenuChoice;
+extern std::int32_t MenuChoice2;
+extern std::int32_t BreakChoice;
+extern std::int32_t SelectedLab;
+extern std::int32_t SelectedSource;
+extern std::int32_t CursorX;
+extern std::int32_t CursorY;
+
+// Puts every global of the simulation back to its start-of-run value (zero).
+void ResetWorldGlobals();
