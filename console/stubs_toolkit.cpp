@@ -16,3 +16,12 @@ MenuResult MainMenu(const BarMenuSpec&, const KeySet& extendedExitKeys,
 void ShowClock() {}
 void EndOfDayCheck() {}
 void TakeBreak() {}
+#include "console/boxes.h"
+void DrawDoubleFrame(int, int, int, int, int, int) {}
+void DrawSingleFrame(int, int, int, int, int, int) {}
+void MessageBox(const std::string&, const std::string&) {
+  ReadKey();
+}
+void InfoBox(const InfoBoxSpec&) {
+  ReadKey();
+}

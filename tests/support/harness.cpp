@@ -1,0 +1,130 @@
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/text_window.h"
+#include "frame/game.h"
+#include "platform/data_files.h"
+#include "world/world_state.h"
+
+Harness::Harness(const std::string& script) {
+  SetDataDirectories({KRENOT_DATA_DIR});
+  ResetWorldGlobals();
+  ResetConsole();
+  EmptySavedScreens();
+  RecordedWindow = TextWindow{};
+  Keys(script);
+  AttachTerminal(&terminal_);
+}
+
+Harness::~Harness() {
+  AttachTerminal(nullptr);
+}
+
+void Harness::Keys(const std::string& script) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  if (!ParseKeyScript(script, steps, error)) {
+    ADD_FAILURE() << "bad key script: " << error;
+    return;
+  }
+  for (const ScriptStep& step : steps) terminal_.Add(step);
+}
+
+int Harness::RunGame(int seed) {
+  GameOptions options;
+  options.seed = seed;
+  try {
+    return ::RunGame(options);
+  } catch (const ScriptEnded&) {
+    return -1;
+  }
+}
+
+std::string Harness::Text(int column, int row, int length) {
+  std::string out;
+  for (int c = column; c < column + length && c <= Console.columns; ++c) {
+    const std::uint8_t ch = CellChar(c, row);
+    AppendUtf8(out, ch == 0 ? U' ' : Cp866ToUnicode(ch));
+  }
+  return out;
+}
+
+std::string Harness::Row(int row) {
+  return Text(1, row, Console.columns);
+}
+
+int Harness::Attr(int column, int row) {
+  return CellAttribute(column, row);
+}
+
+std::vector<std::string> Harness::Rows() {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= kScreenRows; ++r) rows.push_back(Row(r));
+  return rows;
+}
+
+namespace {
+
+std::string AttrRows() {
+  std::string out;
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int c = 1; c <= Console.columns; ++c) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", CellAttribute(c, r));
+      out += hex;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string TextRows() {
+  std::string out;
+  for (const std::string& row : Harness::Rows()) out += row + '\n';
+  return out;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+}  // namespace
+
+void ExpectGoldenScreen(const std::string& name) {
+  const std::string base = std::string(KRENOT_SOURCE_DIR) + "/tests/golden/" + name;
+  const std::string text = TextRows();
+  const std::string attr = AttrRows();
+  const char* update = std::getenv("KRENOT_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    WriteAll(base + ".txt", text);
+    WriteAll(base + ".attr", attr);
+    return;
+  }
+  const std::string goldenText = ReadAll(base + ".txt");
+  const std::string goldenAttr = ReadAll(base + ".attr");
+  if (text != goldenText || attr != goldenAttr) {
+    WriteAll(base + ".actual.txt", text);
+    WriteAll(base + ".actual.attr", attr);
+    ADD_FAILURE() << "screen differs from golden " << name << " (see " << base
+                  << ".actual.txt/.attr; KRENOT_UPDATE_GOLDEN=1 rewrites the golden)";
+  } else {
+    std::remove((base + ".actual.txt").c_str());
+    std::remove((base + ".actual.attr").c_str());
+  }
+}

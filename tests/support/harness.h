@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scripted_terminal.h"
+
+// Drives the console (or the whole game) headless: keys from a script, the screen in memory.
+class Harness {
+ public:
+  // Attaches a scripted terminal holding the keys of the script (see ParseKeyScript); the data
+  // files are read from the build's data folder.
+  explicit Harness(const std::string& script = "");
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  ScriptedTerminal& terminal() { return terminal_; }
+  void Keys(const std::string& script);
+
+  // Runs the whole game with this seed until the script runs out (or the game ends); returns the
+  // exit status, or -1 when the script ran out.
+  int RunGame(int seed = 0);
+
+  // The console's own screen (not the last presented one), as UTF-8 text and attribute bytes.
+  static std::string Row(int row);  // 1-based, full width
+  static std::string Text(int column, int row, int length);
+  static int Attr(int column, int row);
+  static std::vector<std::string> Rows();
+
+ private:
+  ScriptedTerminal terminal_;
+};
+
+// Compares the console's screen with tests/golden/NAME.txt and NAME.attr. On a mismatch writes
+// NAME.actual.txt/.attr beside them and fails; KRENOT_UPDATE_GOLDEN=1 rewrites the goldens.
+void ExpectGoldenScreen(const std::string& name);
