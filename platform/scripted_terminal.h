@@ -31,6 +31,7 @@ class ScriptedTerminal : public Terminal {
   void Present(const ScreenFrame& frame) override;
   KeyPress ReadKey() override;
   TimeOfDay Now() override { return now_; }
+  void SetNow(TimeOfDay now) { now_ = now; }
 
   // Called for each snap and state step when the game next waits for a key.
   void SetHook(Hook hook) { hook_ = std::move(hook); }

@@ -38,14 +38,26 @@ void Harness::Keys(const std::string& script) {
   for (const ScriptStep& step : steps) terminal_.Add(step);
 }
 
-int Harness::RunGame(int seed) {
-  GameOptions options;
-  options.seed = seed;
+namespace {
+
+int Run(const GameOptions& options) {
   try {
     return ::RunGame(options);
   } catch (const ScriptEnded&) {
     return -1;
   }
+}
+
+}  // namespace
+
+int Harness::RunGame(int seed) {
+  GameOptions options;
+  options.seed = seed;
+  return Run(options);
+}
+
+int Harness::RunGameFromClock() {
+  return Run(GameOptions{});
 }
 
 std::string Harness::Text(int column, int row, int length) {

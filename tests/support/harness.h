@@ -21,6 +21,8 @@ class Harness {
   // Runs the whole game with this seed until the script runs out (or the game ends); returns the
   // exit status, or -1 when the script ran out.
   int RunGame(int seed = 0);
+  // The same with the seed taken from the scripted terminal's clock.
+  int RunGameFromClock();
 
   // The console's own screen (not the last presented one), as UTF-8 text and attribute bytes.
   static std::string Row(int row);  // 1-based, full width

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "console/main_menu.h"
+#include "tests/support/harness.h"
+#include "world/world_state.h"
+
+// Start-up takes keys before the main menu: the title, the introduction, the key legend and the
+// instruction pages (left with Esc).
+static const std::string kStartUp = "Space Space Space Esc ";
+
+TEST(GameLoop, EscThenEndLeavesWithoutAnyAction) {
+  Harness h(kStartUp + "Esc End Enter");
+  EXPECT_EQ(h.RunGame(0), 0);
+  EXPECT_EQ(World.clock.minute, 420);
+  EXPECT_EQ(World.clock.day, 1);
+  EXPECT_EQ(h.terminal().KeysLeft(), 1u);
+}
+
+TEST(GameLoop, OnlyTheExtendedEndKeyEndsTheGame) {
+  // A capital Latin O has the End key's code but is an ordinary key: the loop goes on.
+  Harness h(kStartUp + "Esc O Esc Space Esc End");
+  EXPECT_EQ(h.RunGame(0), 0);
+  EXPECT_EQ(h.terminal().KeysLeft(), 0u);
+}
+
+TEST(GameLoop, AnyOtherKeyAfterAnActionReturnsToTheMenu) {
+  Harness h(kStartUp + "Esc Down Esc Left Esc x");
+  EXPECT_EQ(h.RunGame(0), -1);  // the script ran out in the main menu
+  EXPECT_EQ(World.clock.day, 1);
+}
+
+TEST(GameLoop, TheMainMenuDefinitionHoldsTheNineItems) {
+  Harness h(kStartUp);
+  h.RunGame(0);
+  ASSERT_EQ(MainMenuSpec.count, 9);
+  EXPECT_EQ(MainMenuSpec.title, " Что Вы намерены сделать сейчас ?");
+  EXPECT_EQ(MainMenuSpec.items[4].name, "С С К   ");
+  EXPECT_EQ(MainMenuSpec.items[8].description,
+            "ПРЕДСТАВИТЬ СПРАВКУ СЭС ОБ ЭКОЛОГИЧЕСКОЙ ОБСТАНОВКЕ");
+  EXPECT_EQ(MainMenuSpec.items[9].foreground, 4);
+  EXPECT_EQ(MainMenuSpec.items[9].background, 7);
+  EXPECT_EQ(MainMenuSpec.x1, 18);
+  EXPECT_EQ(MainMenuSpec.y2, 19);
+}
+
+TEST(GameLoop, EqualClockSumsPlayTheSameGame) {
+  Harness a(kStartUp);
+  a.RunGame(37);
+  const WorldState first = World;
+  Harness b(kStartUp);
+  b.RunGame(37);
+  EXPECT_EQ(World, first);
+  Harness c(kStartUp);
+  c.RunGame(38);
+  EXPECT_FALSE(World == first);
+}
+
+TEST(GameLoop, TheSeedIsTheSumOfTheClockReadings) {
+  Harness fromSeed(kStartUp);
+  fromSeed.RunGame(10 + 20 + 30 + 99);
+  const WorldState expected = World;
+  Harness fromClock(kStartUp);
+  fromClock.terminal().SetNow(TimeOfDay{10, 20, 30, 99});
+  fromClock.RunGameFromClock();
+  EXPECT_EQ(World, expected);
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ReplayRun {
+  int status = -1;
+  std::vector<std::string> lines;
+  std::string errors;
+};
+
+// Runs krenot-replay with the script on standard input.
+ReplayRun Replay(const std::string& arguments, const std::string& script) {
+  const std::string dir = testing::TempDir();
+  const std::string in = dir + "/replay_in.txt";
+  const std::string err = dir + "/replay_err.txt";
+  std::ofstream(in) << script;
+  const std::string command =
+      std::string(KRENOT_REPLAY) + " " + arguments + " < " + in + " 2> " + err;
+  ReplayRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::string out;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+  std::ifstream e(err);
+  std::stringstream ss;
+  ss << e.rdbuf();
+  run.errors = ss.str();
+  return run;
+}
+
+bool Has(const std::string& s, const std::string& part) {
+  return s.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(Replay, AnUnknownTokenIsAnErrorBeforeAnythingRuns) {
+  const ReplayRun run = Replay("", "snap Enter\n  Entr # typo\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.lines.empty());
+  EXPECT_TRUE(Has(run.errors, "'Entr'")) << run.errors;
+  EXPECT_TRUE(Has(run.errors, "line 2")) << run.errors;
+}
+
+TEST(Replay, BadArgumentsAreUsageErrors) {
+  EXPECT_EQ(Replay("--seed", "").status, 2);
+  EXPECT_EQ(Replay("--seed x1", "").status, 2);
+  EXPECT_EQ(Replay("--colour", "").status, 2);
+  EXPECT_EQ(Replay("no-such-script.txt", "").status, 2);
+}
+
+TEST(Replay, PrintsSnapsStatesAndAFinalScreenWhenTheScriptRunsOut) {
+  const ReplayRun run = Replay("--seed 5", "state snap");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 3u);
+  const std::string& state = run.lines[0];
+  EXPECT_TRUE(Has(state, "{\"kind\":\"state\",\"day\":1,\"minute\":420,")) << state;
+  for (const char* field : {"\"dayEnded\":",
+                            "\"timeCharged\":",
+                            "\"randomSeed\":",
+                            "\"weatherSeries\":{\"temperature\":[",
+                            "\"pressure\":[",
+                            "\"windDirection\":[",
+                            "\"windSpeed\":[",
+                            "\"rain\":[",
+                            "\"weather\":{\"temperature\":",
+                            "\"raining\":",
+                            "\"calmMinutes\":",
+                            "\"calmHours\":[",
+                            "\"meteoReportTaken\":[",
+                            "\"sources\":[{\"regime\":[",
+                            "\"regimeChangeAt\":",
+                            "\"accidentStart\":",
+                            "\"accidentEnd\":",
+                            "\"labAccepted\":",
+                            "\"stations\":[{\"workFrom\":",
+                            "\"failAt\":",
+                            "\"repairedAt\":",
+                            "\"nextFailAt\":",
+                            "\"working\":",
+                            "\"crew\":{\"station\":0,\"busyUntil\":",
+                            "\"labs\":[{\"task\":0,",
+                            "\"arriveAt\":",
+                            "\"workEndAt\":",
+                            "\"backAt\":",
+                            "\"analysisLog\":[]",
+                            "\"sampleLog\":[]",
+                            "\"averageGrade\":0}"}) {
+    EXPECT_TRUE(Has(state, field)) << field;
+  }
+  for (int k = 1; k <= 2; ++k) {
+    const std::string& screen = run.lines[static_cast<std::size_t>(k)];
+    EXPECT_TRUE(Has(screen, "{\"kind\":\"screen\",\"columns\":")) << screen.substr(0, 80);
+    EXPECT_TRUE(Has(screen, "\"cursor\":[")) << screen.substr(0, 80);
+    EXPECT_TRUE(Has(screen, "\"day\":1,\"minute\":420}")) << screen.substr(screen.size() - 40);
+  }
+}
+
+TEST(Replay, TheSeedReplacesTheClock) {
+  const ReplayRun a = Replay("--seed 7", "state");
+  const ReplayRun b = Replay("--seed 7", "state");
+  const ReplayRun c = Replay("--seed 8", "state");
+  ASSERT_FALSE(a.lines.empty());
+  ASSERT_FALSE(c.lines.empty());
+  EXPECT_EQ(a.lines[0], b.lines[0]);
+  EXPECT_NE(a.lines[0], c.lines[0]);
+}
