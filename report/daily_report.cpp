@@ -1,0 +1,3 @@
+#include "report/daily_report.h"
+
+void DailyReport() {}
