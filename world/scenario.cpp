@@ -46,7 +46,7 @@ constexpr IngredientData kIngredients[kIngredientCount] = {
 
 }  // namespace
 
-double InitialStationLifetime(double d) {
+Real InitialStationLifetime(Real d) {
   if (d < 0.01) return 144000 * d;
   if (d < 0.05) return 28800 * d + 1440;
   if (d < 0.1) return 14400 * d + 2880;
@@ -115,7 +115,7 @@ void InitScenario() {
     st.workFrom = 0;
     st.failAt = RoundToInt(11520 * RandomReal()) + 60;
     st.repairedAt = kNeverRepaired;
-    const double d = 1 - RandomReal();
+    const Real d = 1 - RandomReal();
     st.nextFailAt = kNeverRepaired + RoundToInt(InitialStationLifetime(d));
   }
 }
