@@ -10,7 +10,44 @@ enum class MapObjectKind : std::uint8_t {
   Station = 3
 };
 
+// A set of accepted kinds: bit k set when kind k is accepted.
+using MapKindSet = std::uint8_t;
+
+constexpr MapKindSet KindBit(MapObjectKind kind) {
+  return static_cast<MapKindSet>(1u << static_cast<unsigned>(kind));
+}
+constexpr bool Accepts(MapKindSet accepted, MapObjectKind kind) {
+  return (accepted & KindBit(kind)) != 0;
+}
+
+// The sets the callers use: a plain point of the city, a source (enterprise) of either type, a
+// stationary station.
+inline constexpr MapKindSet kPickPoint = KindBit(MapObjectKind::Point);
+inline constexpr MapKindSet kPickSource =
+    KindBit(MapObjectKind::FirstTypeSource) | KindBit(MapObjectKind::SecondTypeSource);
+inline constexpr MapKindSet kPickStation = KindBit(MapObjectKind::Station);
+
+// The map cursor stays in columns 2..61 and rows 3..22 (map X 1..30, Y 1..20).
+inline constexpr int kMapFirstColumn = 2;
+inline constexpr int kMapLastColumn = 61;
+inline constexpr int kMapFirstRow = 3;
+inline constexpr int kMapLastRow = 22;
+
+struct MapObject {
+  MapObjectKind kind = MapObjectKind::Point;
+  int index = 0;  // source 1..15 or station 1..4; no meaning for a plain point
+};
+
+// The object at a screen cell: sources before stations, first type before second, lowest number
+// first. Only objects at whole-number coordinates can match.
+MapObject FindMapObject(int column, int row);
+
 // Draws the map rows 3-25 and the title line.
 void ShowMap();
 // Row 1 for the item last chosen in the main menu, with the clock.
 void ShowMapTitle();
+
+// Lets the trainee move the cursor over the map and pick a cell of an accepted kind with Enter.
+// Returns the cell's map coordinates, what stands there and its number.
+void PickOnMap(std::int32_t& x, std::int32_t& y, MapKindSet accepted, MapObjectKind& kind,
+               std::int32_t& index);

@@ -1,5 +1,6 @@
 #include "platform/data_files.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -31,8 +32,12 @@ DataFile ReadDataFile(const std::string& name, std::size_t maxBytes) {
   for (const std::string& dir : searchDirectories) {
     // Only the game's own fixed names reach here; a name never carries a folder of its own.
     const std::string path = dir.empty() ? name : dir + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A folder or a device of that name is not the data file (and a pipe would block the read).
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    std::ifstream in;
+    if (regular) in.open(path, std::ios::binary);
+    if (!regular || !in) {
       tried += tried.empty() ? dir : ", " + dir;
       continue;
     }

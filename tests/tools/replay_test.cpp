@@ -63,8 +63,11 @@ TEST(Replay, BadArgumentsAreUsageErrors) {
   EXPECT_EQ(Replay("no-such-script.txt", "").status, 2);
 }
 
+// Title, introduction, key legend and instruction pages come before the first day.
+const char* const kPastStartUp = "Enter Enter Enter Esc ";
+
 TEST(Replay, PrintsSnapsStatesAndAFinalScreenWhenTheScriptRunsOut) {
-  const ReplayRun run = Replay("--seed 5", "state snap");
+  const ReplayRun run = Replay("--seed 5", std::string(kPastStartUp) + "state snap");
   ASSERT_EQ(run.status, 0) << run.errors;
   ASSERT_EQ(run.lines.size(), 3u);
   const std::string& state = run.lines[0];
@@ -111,9 +114,9 @@ TEST(Replay, PrintsSnapsStatesAndAFinalScreenWhenTheScriptRunsOut) {
 }
 
 TEST(Replay, TheSeedReplacesTheClock) {
-  const ReplayRun a = Replay("--seed 7", "state");
-  const ReplayRun b = Replay("--seed 7", "state");
-  const ReplayRun c = Replay("--seed 8", "state");
+  const ReplayRun a = Replay("--seed 7", std::string(kPastStartUp) + "state");
+  const ReplayRun b = Replay("--seed 7", std::string(kPastStartUp) + "state");
+  const ReplayRun c = Replay("--seed 8", std::string(kPastStartUp) + "state");
   ASSERT_FALSE(a.lines.empty());
   ASSERT_FALSE(c.lines.empty());
   EXPECT_EQ(a.lines[0], b.lines[0]);
