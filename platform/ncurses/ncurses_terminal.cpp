@@ -1,1 +1,378 @@
-// The ncursesw backend is being built.
+#include "platform/ncurses/ncurses_terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <cwchar>
+#include <exception>
+#include <vector>
+
+#include "console/cp866.h"
+#include "console/keys.h"
+#include "platform/ncurses/key_decoding.h"
+#include "platform/ncurses/screen_guard.h"
+
+// term.h defines these as macros over the current terminal; they would clash with our names.
+#undef columns
+#undef lines
+
+namespace {
+
+constexpr int kNeededColumns = 80;
+constexpr int kNeededRows = 25;
+constexpr std::uint8_t kBlankAttribute = 0x07;
+
+SCREEN* activeScreen = nullptr;
+std::vector<std::string> pendingMessages;
+std::terminate_handler previousTerminate = nullptr;
+
+bool IsUtf8(const char* codeset) {
+  std::string name;
+  for (const char* p = codeset; p != nullptr && *p != '\0'; ++p)
+    if (*p != '-' && *p != '_')
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+  return name == "utf8";
+}
+
+[[noreturn]] void OnTerminate() {
+  RestoreTerminal();
+  if (previousTerminate != nullptr) previousTerminate();
+  std::abort();
+}
+
+void RestoreAtExit() {
+  RestoreTerminal();
+}
+
+// Capability strings of the terminal in use; empty where it has none.
+std::string Capability(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+// What a signal handler writes to give the terminal back, as endwin would: CAN first, which
+// abandons an escape sequence the signal may have cut in two.
+std::string EmergencySequence() {
+  std::string out = "\x18";
+  out += Capability("sgr0");
+  out += Capability("cnorm");
+  out += Capability("rmkx");
+  const std::string leave = Capability("rmcup");
+  if (!leave.empty()) {
+    out += leave;
+  } else if (const std::string move = Capability("cup"); !move.empty()) {
+    out += tiparm(move.c_str(), LINES - 1, 0);
+    out += "\r\n";
+  }
+  return out;
+}
+
+// Home, End, Del and the page keys as terminals send them even where terminfo says otherwise
+// (tmux and screen send ESC[1~ and ESC[4~ under TERM=xterm-256color).
+void DefineKeyVariants() {
+  struct Variant {
+    const char* sequence;
+    int key;
+  };
+  static constexpr Variant kVariants[] = {
+      {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},
+      {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},    {"\033OF", KEY_END},
+      {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},   {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+      {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
+      {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},  {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+  };
+  for (const Variant& v : kVariants)
+    if (key_defined(v.sequence) == 0) define_key(v.sequence, v.key);
+}
+
+void SetUpColours(ColourDepth depth) {
+  if (depth == ColourDepth::None) return;
+  if (depth == ColourDepth::Eight) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  for (int pair = FirstPair(depth); pair <= LastPair(depth); ++pair) {
+    const PairColours colours = ColoursOfPair(pair, depth);
+    init_pair(static_cast<short>(pair), colours.foreground, colours.background);
+  }
+}
+
+attr_t CursesAttributes(const CellStyle& style) {
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.dim) attributes |= A_DIM;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+cchar_t MakeCell(wchar_t glyph, std::uint8_t attribute, ColourDepth depth) {
+  const CellStyle style = StyleForAttribute(attribute, depth);
+  const wchar_t text[2] = {glyph, L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, CursesAttributes(style), style.pair, nullptr);
+  return cell;
+}
+
+// Every glyph must take one column, or the rows slide apart. Those that do not (box drawing is
+// "ambiguous width" in some East Asian locales) are drawn as '?' and named on leaving.
+std::array<wchar_t, 256> ChooseGlyphs() {
+  std::array<wchar_t, 256> glyphs{};
+  int wide = 0;
+  char32_t example = 0;
+  glyphs[0] = L' ';
+  for (int byte = 1; byte < 256; ++byte) {
+    const auto glyph = static_cast<wchar_t>(Cp866ToUnicode(static_cast<std::uint8_t>(byte)));
+    if (wcwidth(glyph) == 1) {
+      glyphs[static_cast<std::size_t>(byte)] = glyph;
+    } else {
+      glyphs[static_cast<std::size_t>(byte)] = L'?';
+      if (wide++ == 0) example = static_cast<char32_t>(glyph);
+    }
+  }
+  if (wide > 0) {
+    const char* locale = std::setlocale(LC_CTYPE, nullptr);
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "krenot: warning: %d characters of the DOS code page (U+%04X among them) are not "
+                  "one column wide in the locale %s and were shown as '?'; use a locale such as "
+                  "C.UTF-8 and turn off the terminal's \"ambiguous-width characters are wide\" "
+                  "option",
+                  wide, static_cast<unsigned>(example), locale != nullptr ? locale : "?");
+    pendingMessages.emplace_back(line);
+  }
+  return glyphs;
+}
+
+}  // namespace
+
+void RestoreTerminal() {
+  if (activeScreen != nullptr && !isendwin()) endwin();
+  DisarmScreenGuard();
+  for (const std::string& message : pendingMessages) std::fprintf(stderr, "%s\n", message.c_str());
+  pendingMessages.clear();
+  std::fflush(stderr);
+}
+
+std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& problem) {
+  if (activeScreen != nullptr) {
+    problem = "the terminal is already in use";
+    return nullptr;
+  }
+  std::setlocale(LC_ALL, "");
+  // Numbers on the screen always take a decimal point, whatever the user's locale writes.
+  std::setlocale(LC_NUMERIC, "C");
+  const char* codeset = nl_langinfo(CODESET);
+  if (!IsUtf8(codeset)) {
+    problem = std::string("needs a UTF-8 locale, e.g. LANG=C.UTF-8 (the character set now is ") +
+              (codeset != nullptr && *codeset != '\0' ? codeset : "unknown") + ")";
+    return nullptr;
+  }
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    problem = "needs a terminal on standard input and output";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    problem = "TERM is not set; try TERM=xterm-256color";
+    return nullptr;
+  }
+  const std::array<wchar_t, 256> glyphs = ChooseGlyphs();
+
+  InstallScreenGuard(STDOUT_FILENO);
+  SCREEN* curses = newterm(nullptr, stdout, stdin);
+  if (curses == nullptr) {
+    pendingMessages.clear();
+    problem = std::string("cannot drive the terminal type '") + term +
+              "' (TERM); try TERM=xterm-256color";
+    return nullptr;
+  }
+  if (Capability("cup").empty()) {
+    // A terminal that cannot place the cursor (TERM=dumb) would show the game as one long line.
+    endwin();
+    delscreen(curses);
+    pendingMessages.clear();
+    problem = std::string("the terminal type '") + term +
+              "' (TERM) cannot place the cursor; try TERM=xterm-256color";
+    return nullptr;
+  }
+  activeScreen = curses;
+  ArmScreenGuard(EmergencySequence());
+  static bool exitHooksSet = false;
+  if (!exitHooksSet) {
+    exitHooksSet = true;
+    previousTerminate = std::set_terminate(OnTerminate);
+    std::atexit(RestoreAtExit);
+  }
+
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  // Esc must feel instant; below 50 ms arrow keys split into Esc and letters under load.
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(50);
+  DefineKeyVariants();
+
+  if (has_colors()) start_color();
+  const ColourDepth depth = ChooseColourDepth(has_colors(), COLORS, COLOR_PAIRS);
+  SetUpColours(depth);
+
+  std::unique_ptr<NcursesTerminal> terminal(new NcursesTerminal(curses, depth));
+  terminal->glyphs_ = glyphs;
+  terminal->Repaint();
+  return terminal;
+}
+
+NcursesTerminal::NcursesTerminal(screen* curses, ColourDepth depth)
+    : curses_(curses), depth_(depth) {}
+
+NcursesTerminal::~NcursesTerminal() {
+  RestoreTerminal();
+  if (activeScreen == curses_) activeScreen = nullptr;
+  delscreen(curses_);
+}
+
+void NcursesTerminal::Restore() {
+  RestoreTerminal();
+}
+
+TimeOfDay NcursesTerminal::Now() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
+                   static_cast<int>(now.tv_nsec / 10'000'000)};
+}
+
+bool NcursesTerminal::TooSmall() const {
+  return COLS < kNeededColumns || LINES < kNeededRows;
+}
+
+void NcursesTerminal::Present(const ScreenFrame& frame) {
+  wanted_ = *frame.bytes;
+  wantedColumns_ = frame.columns == 40 ? 40 : 80;
+  cursorColumn_ = frame.cursorColumn;
+  cursorRow_ = frame.cursorRow;
+  Show();
+}
+
+void NcursesTerminal::Show() {
+  if (TooSmall()) {
+    ShowNotice();
+    return;
+  }
+  if (noticeShown_) {
+    erase();
+    noticeShown_ = false;
+    shownValid_ = false;
+  }
+  const bool all = !shownValid_ || shownColumns_ != wantedColumns_;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= wantedColumns_; ++column) {
+      const auto at = static_cast<std::size_t>(2 * (wantedColumns_ * (row - 1) + column - 1));
+      if (all || wanted_[at] != shown_[at] || wanted_[at + 1] != shown_[at + 1])
+        DrawCell(column, row, wanted_[at], wanted_[at + 1]);
+    }
+  }
+  shown_ = wanted_;
+  shownColumns_ = wantedColumns_;
+  shownValid_ = true;
+  PlaceCursor();
+  refresh();
+}
+
+void NcursesTerminal::DrawCell(int column, int row, std::uint8_t ch, std::uint8_t attribute) {
+  const int width = wantedColumns_ == 40 ? 2 : 1;
+  const int x = (column - 1) * width;
+  const cchar_t cell = MakeCell(glyphs_[ch], attribute, depth_);
+  // In the bottom-right corner of an 80x25 terminal curses cannot move past the cell and says
+  // ERR; the cell is drawn all the same, and with scrolling off nothing scrolls.
+  mvadd_wch(row - 1, x, &cell);
+  if (width == 2) {
+    // The 40-column mode: every cell two terminal columns wide, the glyph then a blank.
+    const cchar_t blank = MakeCell(L' ', attribute, depth_);
+    mvadd_wch(row - 1, x + 1, &blank);
+  }
+}
+
+void NcursesTerminal::PlaceCursor() {
+  const int width = wantedColumns_ == 40 ? 2 : 1;
+  const int column = std::clamp(cursorColumn_, 1, wantedColumns_);
+  const int row = std::clamp(cursorRow_, 1, kScreenRows);
+  move(row - 1, (column - 1) * width);
+}
+
+void NcursesTerminal::ShowNotice() {
+  erase();
+  char size[80];
+  std::snprintf(size, sizeof size, "Terminal %dx%d, needs %dx%d", COLS, LINES, kNeededColumns,
+                kNeededRows);
+  const std::string lines[] = {size, "Enlarge the window", "or press End to leave"};
+  const int count = 3;
+  const int top = std::max(0, (LINES - count) / 2);
+  const CellStyle style = StyleForAttribute(kBlankAttribute, depth_);
+  attr_set(CursesAttributes(style), style.pair, nullptr);
+  for (int i = 0; i < count && top + i < LINES; ++i) {
+    const int length = std::min(static_cast<int>(lines[i].size()), COLS);
+    mvaddnstr(top + i, std::max(0, (COLS - length) / 2), lines[i].c_str(), length);
+  }
+  attr_set(A_NORMAL, 0, nullptr);
+  move(std::min(top + count, LINES - 1), 0);
+  refresh();
+  noticeShown_ = true;
+  shownValid_ = false;
+}
+
+void NcursesTerminal::Repaint() {
+  const cchar_t background = MakeCell(L' ', kBlankAttribute, depth_);
+  wbkgrndset(stdscr, &background);
+  erase();
+  clearok(curscr, TRUE);
+  shownValid_ = false;
+  noticeShown_ = false;
+  Show();
+}
+
+KeyPress NcursesTerminal::ReadKey() {
+  int failures = 0;
+  for (;;) {
+    wint_t ch = 0;
+    const int status = wget_wch(stdscr, &ch);
+    if (status == ERR) {
+      // A blocking read fails over and over only when the terminal has gone away.
+      if (++failures >= 64) {
+        RestoreTerminal();
+        std::exit(128 + SIGHUP);
+      }
+      continue;
+    }
+    failures = 0;
+    if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
+      Repaint();
+      continue;
+    }
+    const std::optional<KeyPress> key = DecodeTerminalKey(
+        status == KEY_CODE_YES ? TerminalInput::FunctionKey : TerminalInput::Character,
+        static_cast<std::uint32_t>(ch));
+    if (!key) continue;
+    if (noticeShown_) {
+      // The game cannot be seen, so its keys wait; leaving needs no view of it.
+      if (IsExtended(*key, kKeyEnd) || IsPlain(*key, kKeyEsc)) {
+        RestoreTerminal();
+        std::exit(0);
+      }
+      continue;
+    }
+    return *key;
+  }
+}

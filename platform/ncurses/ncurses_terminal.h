@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/ncurses/colour_mapping.h"
+#include "platform/terminal.h"
+
+struct screen;  // ncurses' SCREEN
+
+// The game on a real terminal through ncursesw: the console's cells drawn as Unicode in the
+// terminal's own 16 colours, only the changed ones sent; keys decoded to their DOS codes; a
+// terminal smaller than 80x25 shows a notice instead of the game until it is enlarged.
+// There is one at a time: curses has one screen per process here.
+class NcursesTerminal : public Terminal {
+ public:
+  // Checks the locale and the terminal, then takes the screen. When that cannot be done nothing
+  // has been drawn, problem says why, and the caller exits with status 2.
+  static std::unique_ptr<NcursesTerminal> Open(std::string& problem);
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  void Present(const ScreenFrame& frame) override;
+  // Waits for a key the game knows. Resizes are handled here; while the size notice shows, End
+  // or Esc leaves the program with status 0, as End does in the game.
+  KeyPress ReadKey() override;
+  TimeOfDay Now() override;
+  void Restore() override;
+
+ private:
+  NcursesTerminal(screen* curses, ColourDepth depth);
+
+  bool TooSmall() const;
+  void Show();
+  void ShowNotice();
+  void DrawCell(int column, int row, std::uint8_t ch, std::uint8_t attribute);
+  void PlaceCursor();
+  void Repaint();
+
+  screen* curses_;
+  ColourDepth depth_;
+  // The glyph drawn for each CP866 byte.
+  std::array<wchar_t, 256> glyphs_{};
+
+  // The frame the game asked for, and what the terminal shows now.
+  ScreenBytes wanted_{};
+  int wantedColumns_ = 80;
+  int cursorColumn_ = 1;
+  int cursorRow_ = 1;
+  ScreenBytes shown_{};
+  int shownColumns_ = 80;
+  bool shownValid_ = false;
+  bool noticeShown_ = false;
+};
+
+// Gives the terminal back if curses holds it, then prints the warnings kept while the screen
+// was active. Safe to call any number of times, from atexit and std::terminate too.
+void RestoreTerminal();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The emergency way out. A signal handler may only write(2) and tcsetattr, so the bytes that
+// give the terminal back are worked out beforehand; the signal is then raised again with its
+// default action, and the process ends with the status the signal gives (128 + n).
+
+// Reads the tty modes of fd and catches SIGINT, SIGTERM, SIGHUP, SIGQUIT (unless they were
+// ignored when the program started) and the crash signals SIGSEGV, SIGABRT, SIGBUS, SIGFPE.
+// Called before newterm, so that ncurses keeps its own handlers only for Ctrl-Z and resizes.
+void InstallScreenGuard(int fd);
+
+// From now on a signal writes restoreSequence to the terminal and puts its modes back.
+void ArmScreenGuard(const std::string& restoreSequence);
+
+// The terminal has been given back the ordinary way.
+void DisarmScreenGuard();
