@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -18,9 +19,12 @@ struct ReplayRun {
 
 // Runs krenot-replay with the script on standard input.
 ReplayRun Replay(const std::string& arguments, const std::string& script) {
-  const std::string dir = testing::TempDir();
-  const std::string in = dir + "/replay_in.txt";
-  const std::string err = dir + "/replay_err.txt";
+  // ctest runs the tests side by side: every run gets files of its own.
+  static int runs = 0;
+  const std::string stem =
+      testing::TempDir() + "/replay_" + std::to_string(getpid()) + "_" + std::to_string(++runs);
+  const std::string in = stem + "_in.txt";
+  const std::string err = stem + "_err.txt";
   std::ofstream(in) << script;
   const std::string command =
       std::string(KRENOT_REPLAY) + " " + arguments + " < " + in + " 2> " + err;
@@ -39,6 +43,8 @@ ReplayRun Replay(const std::string& arguments, const std::string& script) {
   std::stringstream ss;
   ss << e.rdbuf();
   run.errors = ss.str();
+  std::remove(in.c_str());
+  std::remove(err.c_str());
   return run;
 }
 
