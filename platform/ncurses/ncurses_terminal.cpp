@@ -14,6 +14,7 @@
 #include <ctime>
 #include <cwchar>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "console/cp866.h"
@@ -314,17 +315,19 @@ void NcursesTerminal::PlaceCursor() {
 
 void NcursesTerminal::ShowNotice() {
   erase();
-  char size[80];
-  std::snprintf(size, sizeof size, "Terminal %dx%d, needs %dx%d", COLS, LINES, kNeededColumns,
+  // The players read Russian; the notice is written as wide text so its width is counted in
+  // characters, not bytes.
+  wchar_t size[80];
+  std::swprintf(size, 80, L"Окно терминала %dx%d, а нужно %dx%d", COLS, LINES, kNeededColumns,
                 kNeededRows);
-  const std::string lines[] = {size, "Enlarge the window", "or press End to leave"};
+  const std::wstring lines[] = {size, L"Увеличьте окно", L"или нажмите End, чтобы выйти"};
   const int count = 3;
   const int top = std::max(0, (LINES - count) / 2);
   const CellStyle style = StyleForAttribute(kBlankAttribute, depth_);
   attr_set(CursesAttributes(style), style.pair, nullptr);
   for (int i = 0; i < count && top + i < LINES; ++i) {
     const int length = std::min(static_cast<int>(lines[i].size()), COLS);
-    mvaddnstr(top + i, std::max(0, (COLS - length) / 2), lines[i].c_str(), length);
+    mvaddnwstr(top + i, std::max(0, (COLS - length) / 2), lines[i].c_str(), length);
   }
   attr_set(A_NORMAL, 0, nullptr);
   move(std::min(top + count, LINES - 1), 0);

@@ -2,6 +2,8 @@
 // window when it has none, and leaves with the terminal given back on End and on signals.
 #include <gtest/gtest.h>
 
+#include "console/cp866.h"
+
 #include <csignal>
 #include <string>
 #include <thread>
@@ -21,7 +23,7 @@ bool AnyText(const std::vector<std::string>& lines) {
 
 bool ShowsNotice(const TmuxSession& s) {
   for (const std::string& line : s.Lines())
-    if (line.find("needs 80x25") != std::string::npos) return true;
+    if (line.find("а нужно 80x25") != std::string::npos) return true;
   return false;
 }
 
@@ -74,8 +76,10 @@ TEST(GameInTmux, ATerminalOneRowShortShowsTheSizeNoticeUntilEnlarged) {
     ++nonBlank;
     const std::size_t first = line.find_first_not_of(' ');
     const std::size_t last = line.find_last_not_of(' ');
-    // Centred: the blanks on either side differ by at most one.
-    EXPECT_LE(std::abs(static_cast<int>(first) - static_cast<int>(79 - last)), 1) << line;
+    const int width = TextLength(line.substr(first, last + 1 - first));
+    // Centred: the blanks on either side differ by at most one (widths in characters).
+    EXPECT_LE(std::abs(static_cast<int>(first) - (80 - static_cast<int>(first) - width)), 1)
+        << line;
   }
   EXPECT_LE(nonBlank, 4) << "the notice is to be short, with nothing of the game around it";
   bool namesSize = false;

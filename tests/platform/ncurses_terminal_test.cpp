@@ -229,7 +229,7 @@ TEST_F(NcursesTerminalInTmux, ANarrowTerminalHoldsKeysBackAndGetsTheFrameBackWhe
   s.Resize(79, 25);
   const auto notice = [&] {
     for (const std::string& line : s.Lines())
-      if (line.find("Terminal 79x25, needs 80x25") != std::string::npos) return true;
+      if (line.find("Окно терминала 79x25, а нужно 80x25") != std::string::npos) return true;
     return false;
   };
   ASSERT_TRUE(TmuxSession::WaitUntil(notice)) << "no size notice";
