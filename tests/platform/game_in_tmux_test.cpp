@@ -2,12 +2,11 @@
 // window when it has none, and leaves with the terminal given back on End and on signals.
 #include <gtest/gtest.h>
 
-#include "console/cp866.h"
-
 #include <csignal>
 #include <string>
 #include <thread>
 
+#include "console/cp866.h"
 #include "tests/platform/tmux_session.h"
 
 namespace {
