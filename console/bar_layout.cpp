@@ -24,3 +24,10 @@ BarSlots LayOutBar(const BarMenuSpec& menu, int barWidth) {
   for (int j = 2; j <= count; ++j) slots.start[j] = slots.start[j - 1] + slots.width[j - 1];
   return slots;
 }
+
+int MoveAlongBar(const KeyPress& key, int highlighted, int count) {
+  if (IsExtended(key, kKeyHome)) return 1;
+  if (IsExtended(key, kKeyLeft)) return highlighted == 1 ? count : highlighted - 1;
+  if (IsExtended(key, kKeyRight)) return highlighted == count ? 1 : highlighted + 1;
+  return highlighted;
+}

@@ -40,16 +40,18 @@ const std::unordered_map<char32_t, std::uint8_t>& FromUnicode() {
   return table;
 }
 
-// Decodes one UTF-8 sequence at text[i], advancing i; U+FFFD for a malformed one.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
+}  // namespace
+
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i);
-  int extra = 0;
+  std::size_t extra = 0;
   char32_t cp = 0;
   if (lead < 0x80) {
     ++i;
     return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
+  }
+  if ((lead & 0xE0) == 0xC0) {
     extra = 1;
     cp = lead & 0x1F;
   } else if ((lead & 0xF0) == 0xE0) {
@@ -60,25 +62,23 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     cp = lead & 0x07;
   } else {
     ++i;
-    return 0xFFFD;
+    return std::nullopt;
   }
-  if (i + static_cast<std::size_t>(extra) >= text.size()) {
+  if (i + extra >= text.size()) {
     i = text.size();
-    return 0xFFFD;
+    return std::nullopt;
   }
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned char next = byte(i + static_cast<std::size_t>(k));
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const unsigned char next = byte(i + k);
     if ((next & 0xC0) != 0x80) {
-      i += static_cast<std::size_t>(k);
-      return 0xFFFD;
+      i += k;
+      return std::nullopt;
     }
     cp = (cp << 6) | (next & 0x3F);
   }
-  i += static_cast<std::size_t>(extra) + 1;
+  i += extra + 1;
   return cp;
 }
-
-}  // namespace
 
 char32_t Cp866ToUnicode(std::uint8_t byte) {
   return kToUnicode[byte];
@@ -94,7 +94,7 @@ std::string Utf8ToCp866(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();)
-    out.push_back(static_cast<char>(UnicodeToCp866(DecodeUtf8(utf8, i))));
+    out.push_back(static_cast<char>(UnicodeToCp866(NextCodePoint(utf8, i).value_or(U'?'))));
   return out;
 }
 
@@ -126,7 +126,7 @@ std::string Cp866ToUtf8(std::string_view cp866) {
 int TextLength(std::string_view utf8) {
   int n = 0;
   for (std::size_t i = 0; i < utf8.size();) {
-    DecodeUtf8(utf8, i);
+    NextCodePoint(utf8, i);
     ++n;
   }
   return n;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ std::string Cp866ToUtf8(std::string_view cp866);
 
 // Number of characters of a UTF-8 text: widths on the screen count characters, not bytes.
 int TextLength(std::string_view utf8);
+
+// Decodes the UTF-8 sequence at text[i] and moves i past it; a malformed sequence gives nothing
+// and moves i on by at least one byte.
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i);
 
 // Appends a code point to a UTF-8 string.
 void AppendUtf8(std::string& out, char32_t codePoint);

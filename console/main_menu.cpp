@@ -52,13 +52,7 @@ MenuResult MainMenu(const BarMenuSpec& menu, const KeySet& extendedExitKeys,
     }
     SetNormal(colours);
     const KeyPress key = ReadKey();
-    if (IsExtended(key, kKeyHome)) {
-      highlighted = 1;
-    } else if (IsExtended(key, kKeyLeft)) {
-      highlighted = highlighted == 1 ? menu.count : highlighted - 1;
-    } else if (IsExtended(key, kKeyRight)) {
-      highlighted = highlighted == menu.count ? 1 : highlighted + 1;
-    }
+    highlighted = MoveAlongBar(key, highlighted, menu.count);
     if (IsExitKey(key, extendedExitKeys, plainExitKeys)) {
       // The map's title line names the item just chosen, so the shared selections are set
       // before the map is drawn, not only by the caller afterwards.

@@ -112,13 +112,7 @@ MenuResult BarMenu(const BarMenuSpec& menu, const KeySet& extendedExitKeys,
     }
     SetNormal(colours);
     const KeyPress key = ReadKey();
-    if (IsExtended(key, kKeyHome)) {
-      highlighted = 1;
-    } else if (IsExtended(key, kKeyLeft)) {
-      highlighted = highlighted == 1 ? menu.count : highlighted - 1;
-    } else if (IsExtended(key, kKeyRight)) {
-      highlighted = highlighted == menu.count ? 1 : highlighted + 1;
-    }
+    highlighted = MoveAlongBar(key, highlighted, menu.count);
     if (IsExitKey(key, extendedExitKeys, plainExitKeys)) return MenuResult{key.code, highlighted};
   }
 }
