@@ -64,3 +64,11 @@ TEST(GameLoop, TheSeedIsTheSumOfTheClockReadings) {
   fromClock.RunGameFromClock();
   EXPECT_EQ(World, expected);
 }
+
+TEST(GameLoop, AfterAnActionAnArrowReturnsToTheMenuAndEndLeavesAtOnce) {
+  // Item 9, a break of 15 minutes; Down after it is an extended key that is not End.
+  Harness h(kStartUp + "Left Enter Enter Enter Down Left Enter Enter Enter End Esc");
+  EXPECT_EQ(h.RunGame(0), 0);
+  EXPECT_EQ(World.clock.minute, 450);
+  EXPECT_EQ(h.terminal().KeysLeft(), 1u);
+}
