@@ -1,6 +1,6 @@
 #include "console/bar_layout.h"
 
-#include "console/cp866.h"
+#include "encoding/cp866.h"
 
 BarSlots LayOutBar(const BarMenuSpec& menu, int barWidth) {
   BarSlots slots;

@@ -1,8 +1,9 @@
 #include "console/boxes.h"
 
+#include "console/colours.h"
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/text_window.h"
+#include "encoding/cp866.h"
 
 namespace {
 
@@ -17,9 +18,9 @@ void WriteBoxTitle(const std::string& title, int span) {
 
 void MessageBox(const std::string& title, const std::string& text) {
   SaveScreen();
-  SetConsoleWindow(1, 1, 80, 25);
-  SetColours(15, 5);
-  DrawDoubleFrame(5, 10, 57, 12, 15, 5);
+  SetConsoleWindow(kWholeScreen);
+  SetColours(kWhite, kMagenta);
+  DrawDoubleFrame({5, 10, 57, 12}, kWhite, kMagenta);
   // Window row 1 is the top frame line, row 2 the one inner row.
   SetWindow(6, 10, 56, 12);
   WriteBoxTitle(title, 46);
@@ -30,15 +31,25 @@ void MessageBox(const std::string& title, const std::string& text) {
   RestoreScreen();
 }
 
+InfoBoxSpec MakeInfoBox(const Rect& frame, const std::string& title,
+                        std::initializer_list<std::string> body) {
+  InfoBoxSpec box;
+  box.frame = frame;
+  box.lines[++box.count] = title;
+  for (const std::string& line : body) box.lines[++box.count] = line;
+  return box;
+}
+
 void InfoBox(const InfoBoxSpec& info) {
   const InfoBoxSpec box = info;
+  const Rect& frame = box.frame;
   SaveScreen();
-  SetConsoleWindow(1, 1, 80, 25);
-  DrawDoubleFrame(box.x1, box.y1, box.x2, box.y2, 15, 0);
-  SetColours(14, 0);
-  SetWindow(box.x1, box.y1, box.x2, box.y2);
-  WriteBoxTitle(box.lines[1], box.x2 - box.x1);
-  SetWindow(box.x1 + 1, box.y1 + 1, box.x2 - 1, box.y2 - 1);
+  SetConsoleWindow(kWholeScreen);
+  DrawDoubleFrame(frame, kWhite, kBlack);
+  SetColours(kYellow, kBlack);
+  SetWindow(frame);
+  WriteBoxTitle(box.lines[1], frame.x2 - frame.x1);
+  SetWindow(frame.Inside());
   for (int i = 2; i <= box.count; ++i) {
     MoveCursor(2, i - 1);
     WriteText(box.lines[i]);

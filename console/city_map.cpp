@@ -38,7 +38,7 @@ const char* Description(MapObjectKind kind) {
 
 // The map's cells are screen cells, whatever window the caller left.
 void WholeScreenWindow() {
-  SetConsoleWindow(1, 1, 80, 25);
+  SetConsoleWindow(kWholeScreen);
 }
 
 }  // namespace
@@ -47,7 +47,9 @@ MapObject FindMapObject(int column, int row) {
   for (int i = 1; i <= kSourceCount; ++i) {
     const EmissionSource& s = World.sources[i];
     if (StandsAt(s.x, s.y, column, row))
-      return {i <= 6 ? MapObjectKind::FirstTypeSource : MapObjectKind::SecondTypeSource, i};
+      return {
+          IsFirstTypeSource(i) ? MapObjectKind::FirstTypeSource : MapObjectKind::SecondTypeSource,
+          i};
   }
   for (int s = 1; s <= kStationCount; ++s) {
     const ControlStation& st = World.stations[s];
@@ -56,21 +58,19 @@ MapObject FindMapObject(int column, int row) {
   return {};
 }
 
-void ShowMap() {
+void ShowMap(const BarMenuItem* titleItem) {
   const ScreenImage map = ReadScreenImage("Karta.Col");
   std::copy(map.cells.begin() + kFirstMapByte, map.cells.end(),
             Console.screen.begin() + kFirstMapByte);
-  ShowMapTitle();
+  ShowMapTitle(titleItem);
 }
 
-void ShowMapTitle() {
-  const int item = MainMenuItem;
+void ShowMapTitle(const BarMenuItem* titleItem) {
   // Before the first choice no item is named; the menu bar covers the line at once.
-  if (item >= 1 && item <= IntMin(MainMenuSpec.count, MainMenuSpec.items.size)) {
-    const BarMenuItem& chosen = MainMenuSpec.items[item];
-    SetColours(chosen.foreground, chosen.background);
+  if (titleItem != nullptr) {
+    SetColours(titleItem->foreground, titleItem->background);
     MoveCursor(1, 1);
-    WriteText(chosen.description);
+    WriteText(titleItem->description);
   } else {
     MoveCursor(1, 1);
   }
@@ -78,8 +78,7 @@ void ShowMapTitle() {
   ShowClock();
 }
 
-void PickOnMap(std::int32_t& x, std::int32_t& y, MapKindSet accepted, MapObjectKind& kind,
-               std::int32_t& index) {
+MapPick PickOnMap(MapKindSet accepted) {
   // Row 25 keeps the caller's colours, even after a refusal box has restored its own.
   const std::uint8_t colours = CurrentAttribute();
   WholeScreenWindow();
@@ -110,8 +109,5 @@ void PickOnMap(std::int32_t& x, std::int32_t& y, MapKindSet accepted, MapObjectK
       SetAttribute(colours);
     }
   }
-  x = RoundToInt((column - 1) / 2.0);
-  y = 23 - row;
-  kind = found.kind;
-  index = found.index;
+  return MapPick{RoundToInt((column - 1) / 2.0), 23 - row, found.kind, found.index};
 }

@@ -42,12 +42,23 @@ struct MapObject {
 // first. Only objects at whole-number coordinates can match.
 MapObject FindMapObject(int column, int row);
 
-// Draws the map rows 3-25 and the title line.
-void ShowMap();
-// Row 1 for the item last chosen in the main menu, with the clock.
-void ShowMapTitle();
+struct BarMenuItem;
 
-// Lets the trainee move the cursor over the map and pick a cell of an accepted kind with Enter.
-// Returns the cell's map coordinates, what stands there and its number.
-void PickOnMap(std::int32_t& x, std::int32_t& y, MapKindSet accepted, MapObjectKind& kind,
-               std::int32_t& index);
+// Draws the map rows 3-25 and the title line: the description of the main-menu item last
+// chosen, in its colours, or (before any choice) a blank line.
+void ShowMap(const BarMenuItem* titleItem);
+// Row 1 as ShowMap leaves it, with the clock.
+void ShowMapTitle(const BarMenuItem* titleItem);
+
+// A cell picked on the map: its map coordinates, what stands there and its number (a source
+// 1..15 or a station 1..4; no meaning for a plain point).
+struct MapPick {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  MapObjectKind kind = MapObjectKind::Point;
+  std::int32_t index = 0;
+};
+
+// Lets the trainee move the cursor over the map and pick a cell of an accepted kind with Enter;
+// a cell of another kind is refused with a notice and the trainee picks again.
+MapPick PickOnMap(MapKindSet accepted);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/cp866.h"
+#include "encoding/cp866.h"
 
 ConsoleState Console;
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/rect.h"
 #include "platform/terminal.h"
 
 // The virtual text console: one screen of CP866 cells in the display-memory layout, a window
@@ -39,6 +40,9 @@ void SetTextMode(int columns);
 
 // Sets the window; the cursor moves to its top-left cell. An invalid rectangle is ignored.
 void SetConsoleWindow(int x1, int y1, int x2, int y2);
+inline void SetConsoleWindow(const Rect& r) {
+  SetConsoleWindow(r.x1, r.y1, r.x2, r.y2);
+}
 
 // Moves the cursor (window coordinates); a position outside the window is ignored.
 void MoveCursor(int x, int y);

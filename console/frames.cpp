@@ -12,12 +12,12 @@ struct FrameChars {
 constexpr FrameChars kDoubleLine{201, 187, 200, 188, 205, 186};
 constexpr FrameChars kSingleLine{218, 191, 192, 217, 196, 179};
 
-void DrawFrame(const FrameChars& ch, int x1, int y1, int x2, int y2, int foreground,
-               int background) {
+void DrawFrame(const FrameChars& ch, const Rect& frame, int foreground, int background) {
+  const auto [x1, y1, x2, y2] = frame;
   SetColours(foreground, background);
   SetWindow(x1, y1, x2, y2);
   ClearWindow();
-  SetWindow(1, 1, 80, 25);
+  SetWindow(kWholeScreen);
   // Ordinary writes: a frame ending in the screen's bottom-right cell scrolls the screen up a
   // row once its last corner is written, and the daily report's last box relies on that.
   MoveCursor(x1, y1);
@@ -38,10 +38,10 @@ void DrawFrame(const FrameChars& ch, int x1, int y1, int x2, int y2, int foregro
 
 }  // namespace
 
-void DrawDoubleFrame(int x1, int y1, int x2, int y2, int foreground, int background) {
-  DrawFrame(kDoubleLine, x1, y1, x2, y2, foreground, background);
+void DrawDoubleFrame(const Rect& frame, int foreground, int background) {
+  DrawFrame(kDoubleLine, frame, foreground, background);
 }
 
-void DrawSingleFrame(int x1, int y1, int x2, int y2, int foreground, int background) {
-  DrawFrame(kSingleLine, x1, y1, x2, y2, foreground, background);
+void DrawSingleFrame(const Rect& frame, int foreground, int background) {
+  DrawFrame(kSingleLine, frame, foreground, background);
 }

@@ -3,19 +3,27 @@
 #include "console/bar_layout.h"
 #include "console/city_map.h"
 #include "console/console.h"
+#include "console/menu_frame.h"
 #include "console/status_clock.h"
 #include "console/text_window.h"
-#include "world/world_state.h"
 
-BarMenuSpec MainMenuSpec;
-
-namespace {
-
-void SetNormal(const ColourScheme& c) {
-  SetColours(c.normalForeground, c.normalBackground);
+BarMenuSpec MakeBarMenu(const std::string& title, const Rect& frame,
+                        std::initializer_list<BarMenuItem> items) {
+  BarMenuSpec menu;
+  menu.title = title;
+  menu.frame = frame;
+  for (const BarMenuItem& item : items) menu.items[++menu.count] = item;
+  return menu;
 }
 
-}  // namespace
+BarMenuSpec MakeBarMenuOfNames(const std::string& title, const Rect& frame,
+                               std::initializer_list<const char*> names) {
+  BarMenuSpec menu;
+  menu.title = title;
+  menu.frame = frame;
+  for (const char* name : names) menu.items[++menu.count].name = name;
+  return menu;
+}
 
 MenuResult MainMenu(const BarMenuSpec& menu, const KeySet& extendedExitKeys,
                     const KeySet& plainExitKeys) {
@@ -27,9 +35,9 @@ MenuResult MainMenu(const BarMenuSpec& menu, const KeySet& extendedExitKeys,
   SetWindow(1, 1, 80, 3);
   SetNormal(colours);
   ClearWindow();
-  SetWindow(1, 1, 80, 25);
+  SetWindow(kWholeScreen);
   MoveCursor(1, 1);
-  SetColours(15, 1);
+  SetColours(kWhite, kBlue);
   WriteText(menu.title);
   ShowClock();
 
@@ -43,7 +51,7 @@ MenuResult MainMenu(const BarMenuSpec& menu, const KeySet& extendedExitKeys,
         MoveCursor(1, 3);
         WriteText(item.description);
         ClearToEndOfLine();
-        SetColours(colours.highlightForeground, colours.highlightBackground);
+        SetHighlight(colours);
       } else {
         SetNormal(colours);
       }
@@ -54,11 +62,8 @@ MenuResult MainMenu(const BarMenuSpec& menu, const KeySet& extendedExitKeys,
     const KeyPress key = ReadKey();
     highlighted = MoveAlongBar(key, highlighted, menu.count);
     if (IsExitKey(key, extendedExitKeys, plainExitKeys)) {
-      // The map's title line names the item just chosen, so the shared selections are set
-      // before the map is drawn, not only by the caller afterwards.
-      LastKey = key.code;
-      MainMenuItem = highlighted;
-      ShowMap();
+      // The map's title line names the item just chosen.
+      ShowMap(&menu.items[highlighted]);
       return MenuResult{key.code, highlighted};
     }
   }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "console/colour_scheme.h"
 #include "console/keys.h"
+#include "console/rect.h"
 #include "world/one_based.h"
+
+inline constexpr int kMenuItems = 40;
 
 struct BarMenuItem {
   std::int32_t foreground = 0;  // colours of the description line and of the map's title line
@@ -18,22 +22,24 @@ struct BarMenuItem {
 struct BarMenuSpec {
   std::string title;
   std::int32_t count = 0;
-  OneBased<BarMenuItem, 40> items;
-  std::int32_t x1 = 0;  // frame of the framed bar menu: left, right, top, bottom
-  std::int32_t x2 = 0;
-  std::int32_t y1 = 0;
-  std::int32_t y2 = 0;
+  OneBased<BarMenuItem, kMenuItems> items;
+  Rect frame;  // of the framed bar menu; the main menu bar ignores it
   ColourScheme colours = kStandardColours;
 };
+
+// A bar menu from its title, frame and items, counted here, in the standard colours.
+BarMenuSpec MakeBarMenu(const std::string& title, const Rect& frame,
+                        std::initializer_list<BarMenuItem> items);
+// The same with items that are names only.
+BarMenuSpec MakeBarMenuOfNames(const std::string& title, const Rect& frame,
+                               std::initializer_list<const char*> names);
 
 struct MenuResult {
   std::uint8_t key = 0;
   std::int32_t item = 0;
 };
 
-// The definition of the main menu, filled once at start-up.
-extern BarMenuSpec MainMenuSpec;
-
-// The bar on rows 1-3 over the map; redraws the map before it returns the key and the item.
+// The bar on rows 1-3 over the map; redraws the map, titled with the chosen item, before it
+// returns the key and the item.
 MenuResult MainMenu(const BarMenuSpec& spec, const KeySet& extendedExitKeys,
                     const KeySet& plainExitKeys);

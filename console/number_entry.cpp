@@ -5,25 +5,12 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
-#include "console/cp866.h"
+#include "console/menu_frame.h"
+#include "console/text_layout.h"
 #include "console/text_window.h"
+#include "encoding/cp866.h"
 
 namespace {
-
-// The value with leading zeros, so the field always shows width digits.
-std::string ZeroPadded(std::int32_t value, int width) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%*d", width, static_cast<int>(value));
-  std::string text = buffer;
-  for (char& c : text) {
-    if (c == ' ') c = '0';
-  }
-  return text;
-}
-
-void SetNormal(const ColourScheme& c) {
-  SetColours(c.normalForeground, c.normalBackground);
-}
 
 void DrawTableLines(const TableSpec& table, int rows, int labelWidth, int current) {
   const ColourScheme& colours = table.colours;
@@ -50,8 +37,9 @@ void DrawTableLines(const TableSpec& table, int rows, int labelWidth, int curren
 void EditValue(TableSpec& table, int labelWidth, int line) {
   Real value = 0;
   for (;;) {
-    const int left = table.x1 + labelWidth + 2;
-    SetWindow(left, table.y1 + line, left + table.width, table.y1 + line);
+    const int left = table.frame.x1 + labelWidth + 2;
+    const int row = table.frame.y1 + line;
+    SetWindow(left, row, left + table.width, row);
     SetColours(table.colours.editForeground, table.colours.editBackground);
     MoveCursor(1, 1);
     std::string text = FormatReal(table.values[line], table.width, table.decimals);
@@ -59,7 +47,7 @@ void EditValue(TableSpec& table, int labelWidth, int line) {
     if (ParseTableNumber(text, value)) break;
   }
   table.values[line] = value;
-  SetWindow(table.x1 + 1, table.y1 + 1, table.x2 - 1, table.y2 - 1);
+  SetWindow(table.frame.Inside());
 }
 
 bool IsDigit(char c) {
@@ -68,10 +56,10 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-void EnterNumber(std::int32_t& value, int x, int y, int width, int min, int max,
-                 const KeySet& extendedExitKeys, const KeySet& plainExitKeys, std::uint8_t& key,
-                 bool saveScreen) {
+NumberResult EnterNumber(std::int32_t value, const NumberField& field) {
+  const auto [x, y, width, min, max, extendedExitKeys, plainExitKeys, saveScreen] = field;
   if (saveScreen) SaveScreen();
+  std::uint8_t key = 0;
   int digit = 1;  // 1 the units, 2 the tens, ...
   std::int32_t step = 1;
   for (;;) {
@@ -103,6 +91,7 @@ void EnterNumber(std::int32_t& value, int x, int y, int width, int min, int max,
     }
   }
   if (saveScreen) RestoreScreen();
+  return NumberResult{value, key};
 }
 
 TableResult EditTable(TableSpec& table, const KeySet& extendedExitKeys,
@@ -110,46 +99,28 @@ TableResult EditTable(TableSpec& table, const KeySet& extendedExitKeys,
   const ColourScheme& colours = table.colours;
   int current = 1;
   PrepareMenu();
-  const int rows = table.y2 - table.y1 - 1;
+  const Rect& frame = table.frame;
+  const int rows = frame.InnerRows();
   int labelWidth = TextLength(table.title);
   for (int i = 1; i <= table.count; ++i)
     labelWidth = IntMax(labelWidth, TextLength(table.lines[i].text));
 
-  SetWindow(1, 1, 80, 25);
-  SetNormal(colours);
-  DrawDoubleFrame(table.x1, table.y1, table.x2, table.y2, colours.frameForeground,
-                  colours.frameBackground);
-  MoveCursor(table.x1 + 1, table.y1);
-  WriteText(table.title);
-  MoveCursor(table.x1 + 1, table.y2);
-  if (colours.showHint) {
-    WriteChar(24);
-    WriteChar(25);
-    WriteText(" Enter Esc");
-  }
-  MoveCursor(table.x1 + labelWidth + 2, table.y1);
+  SetWindow(kWholeScreen);
+  DrawMenuFrame(table.title, frame, colours, kArrowUp, kArrowDown);
+  MoveCursor(frame.x1 + labelWidth + 2, frame.y1);
   WriteText(table.header);
-  SetWindow(table.x1 + 1, table.y1 + 1, table.x2 - 1, table.y2 - 1);
+  SetWindow(frame.Inside());
   SetNormal(colours);
   ClearWindow();
 
+  const auto selectable = [&table](int i) { return !table.lines[i].skip; };
   for (;;) {
     DrawTableLines(table, rows, labelWidth, current);
     const KeyPress key = ReadKey();
     if (IsExtended(key, kKeyDown)) {
-      for (int i = current + 1; i <= table.count; ++i) {
-        if (!table.lines[i].skip) {
-          current = i;
-          break;
-        }
-      }
+      current = NextSelectable(current, +1, table.count, selectable);
     } else if (IsExtended(key, kKeyUp)) {
-      for (int i = current - 1; i >= 1; --i) {
-        if (!table.lines[i].skip) {
-          current = i;
-          break;
-        }
-      }
+      current = NextSelectable(current, -1, table.count, selectable);
     } else if (IsExtended(key, kKeyHome)) {
       // Line 1 even when it is a heading.
       current = 1;

@@ -5,15 +5,33 @@
 
 #include "console/colour_scheme.h"
 #include "console/keys.h"
+#include "console/main_menu.h"
+#include "console/rect.h"
 #include "world/one_based.h"
 #include "world/world_state.h"
 
-// Edits a small non-negative integer at window cell (x, y) over width digits (1..5), one digit
-// at a time: Left/Right pick the digit, + and - turn it like a wheel without carrying, and a
-// step that would leave min..max is refused. Ends by the exit-key rule with the key in key.
-void EnterNumber(std::int32_t& value, int x, int y, int width, int min, int max,
-                 const KeySet& extendedExitKeys, const KeySet& plainExitKeys, std::uint8_t& key,
-                 bool saveScreen);
+// Where and how a number is edited: window cell (x, y), width digits (1..5), the range, the
+// exit keys and whether the screen is saved round the editing.
+struct NumberField {
+  int x = 1;
+  int y = 1;
+  int width = 1;
+  int min = 0;
+  int max = 0;
+  KeySet extendedExitKeys = kNoKeys;
+  KeySet plainExitKeys = kEnterOnly;
+  bool saveScreen = false;
+};
+
+struct NumberResult {
+  std::int32_t value = 0;
+  std::uint8_t key = 0;
+};
+
+// Edits a small non-negative integer one digit at a time: Left/Right pick the digit, + and -
+// turn it like a wheel without carrying, and a step that would leave min..max is refused. Ends
+// by the exit-key rule with the value and the ending key.
+NumberResult EnterNumber(std::int32_t value, const NumberField& field);
 
 struct TableLine {
   std::string text;
@@ -25,14 +43,11 @@ struct TableSpec {
   std::string title;
   std::string header;  // over the value column
   std::int32_t count = 0;
-  OneBased<TableLine, 40> lines;
-  OneBased<Real, 40> values;
+  OneBased<TableLine, kMenuItems> lines;
+  OneBased<Real, kMenuItems> values;
   std::int32_t width = 0;  // value format
   std::int32_t decimals = 0;
-  std::int32_t x1 = 0;  // frame: left, top, right, bottom
-  std::int32_t y1 = 0;
-  std::int32_t x2 = 0;
-  std::int32_t y2 = 0;
+  Rect frame;
   ColourScheme colours = kStandardColours;
 };
 

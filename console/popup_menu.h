@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "console/colour_scheme.h"
 #include "console/keys.h"
 #include "console/main_menu.h"
+#include "console/rect.h"
 #include "world/one_based.h"
 
 // One row of a pop-up menu. A continuation row belongs to the item above it: it cannot be
@@ -18,13 +20,23 @@ struct MenuItem {
 struct MenuSpec {
   std::string title;
   std::int32_t count = 0;
-  OneBased<MenuItem, 40> items;
-  std::int32_t x1 = 0;  // frame: left, right, top, bottom
-  std::int32_t x2 = 0;
-  std::int32_t y1 = 0;
-  std::int32_t y2 = 0;
+  OneBased<MenuItem, kMenuItems> items;
+  Rect frame;
   ColourScheme colours = kStandardColours;
 };
+
+// One row of a menu description: an item of its own, or (Continued) the next row of the one above.
+struct MenuRow {
+  // Implicit: the rows of a menu description are written as plain texts.
+  MenuRow(const char* row) : text(row) {}
+  MenuRow(std::string row) : text(std::move(row)) {}
+  std::string text;
+  bool continuation = false;
+};
+MenuRow Continued(std::string text);
+
+// A pop-up menu from its title, frame and rows, counted here, in the standard colours.
+MenuSpec MakeMenu(const std::string& title, const Rect& frame, std::initializer_list<MenuRow> rows);
 
 // Items one per row in a double frame; Up, Down (no wrap) and Home move the highlight. Returns
 // the ending key and the highlighted item, leaving the window at the frame's inside and the

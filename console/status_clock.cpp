@@ -8,7 +8,7 @@ void ShowClock() {
   clock.hours = clock.minute / 60;
   clock.minutes = clock.minute % 60;
   // Straight to the console: the recorded window and colours stay what the dialogs set.
-  SetConsoleWindow(1, 1, 80, 25);
+  SetConsoleWindow(kWholeScreen);
   MoveCursor(63, 1);
   SetTextColour(14);
   SetTextBackground(0);

@@ -54,6 +54,6 @@ int SavedScreenDepth() {
 }
 
 void PrepareMenu() {
-  SetConsoleWindow(1, 1, 80, 25);
+  SetConsoleWindow(kWholeScreen);
   SetColours(0, 15);
 }

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "console/colours.h"
+#include "console/rect.h"
+
 // The window and colours last set through SetWindow and SetColours. Operations that change the
 // console directly (the clock line, the boxes) leave it alone, so a restored screen brings back
 // this recorded state and not the momentary one.
@@ -20,9 +23,15 @@ extern TextWindow RecordedWindow;
 // Records the pair as given, then sets the attribute: background mod 8, a foreground above 15
 // as (n mod 16) blinking.
 void SetColours(int foreground, int background);
+inline void SetColours(ColourPair pair) {
+  SetColours(pair.foreground, pair.background);
+}
 
 // Records the rectangle and makes it the console window.
 void SetWindow(int x1, int y1, int x2, int y2);
+inline void SetWindow(const Rect& r) {
+  SetWindow(r.x1, r.y1, r.x2, r.y2);
+}
 
 // Pushes the recorded window and a copy of the whole screen.
 void SaveScreen();

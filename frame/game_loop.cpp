@@ -7,6 +7,7 @@
 #include "console/text_window.h"
 #include "frame/day_cycle.h"
 #include "frame/game.h"
+#include "frame/selections.h"
 #include "reference/title_screen.h"
 #include "world/daily_update.h"
 #include "world/scenario.h"
@@ -23,22 +24,22 @@ void StartUp(const GameOptions& options) {
   const TimeOfDay now = ReadTimeOfDay();
   RandomSeed = now.hour + now.minute + now.second + now.hundredths;
   if (options.seed) RandomSeed = *options.seed;
-  SetWindow(1, 1, 80, 25);
+  SetWindow(kWholeScreen);
   // Backgrounds take colours 0..7 only, so 15 shows as light grey.
-  SetColours(1, 15);
+  SetColours(kBlue, kWhite);
   ClearWindow();
   ShowInstructions();
   InitScenario();
   DailyUpdate();
   BuildMainMenu();
-  ShowMap();
+  ShowGameMap();
 }
 
 void RunAction(int item) {
   switch (item) {
     case 8:
-      // 1222 tells the check that the report is filed by choice: no end-of-day notice.
-      World.clock.minute = 1222;
+      // This minute tells the check that the report is filed by choice: no end-of-day notice.
+      World.clock.minute = kReportByChoiceMinute;
       EndOfDayCheck();
       break;
     case 9:
@@ -53,14 +54,11 @@ void RunAction(int item) {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
-  ResetWorldGlobals();
-  ResetConsole();
-  EmptySavedScreens();
-  RecordedWindow = TextWindow{};
+  ResetRun();
   StartUp(options);
   for (;;) {
     ShowClock();
-    const MenuResult choice = MainMenu(MainMenuSpec, KeySet{}, KeySet{kKeyEnter, kKeyEsc});
+    const MenuResult choice = MainMenu(MainMenuSpec, kNoKeys, kEnterOrEsc);
     LastKey = choice.key;
     MainMenuItem = choice.item;
     if (LastKey != kKeyEsc) {

@@ -40,10 +40,14 @@ namespace {
 
 const std::map<std::string, KeyPress>& NamedKeys() {
   static const std::map<std::string, KeyPress> keys = {
-      {"Enter", {13, false}}, {"Esc", {27, false}}, {"Bksp", {8, false}}, {"Tab", {9, false}},
-      {"Space", {32, false}}, {"Up", {72, true}},   {"Down", {80, true}}, {"Left", {75, true}},
-      {"Right", {77, true}},  {"Home", {71, true}}, {"End", {79, true}},  {"PgUp", {73, true}},
-      {"PgDn", {81, true}},   {"Del", {83, true}},  {"Ins", {82, true}},
+      {"Enter", {kKeyEnter, false}},    {"Esc", {kKeyEsc, false}},
+      {"Bksp", {kKeyBackspace, false}}, {"Tab", {kKeyTab, false}},
+      {"Space", {kKeySpace, false}},    {"Up", {kKeyUp, true}},
+      {"Down", {kKeyDown, true}},       {"Left", {kKeyLeft, true}},
+      {"Right", {kKeyRight, true}},     {"Home", {kKeyHome, true}},
+      {"End", {kKeyEnd, true}},         {"PgUp", {kKeyPgUp, true}},
+      {"PgDn", {kKeyPgDn, true}},       {"Del", {kKeyDel, true}},
+      {"Ins", {kKeyIns, true}},
   };
   return keys;
 }

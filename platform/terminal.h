@@ -3,12 +3,7 @@
 #include <array>
 #include <cstdint>
 
-// One key press as the game sees it: an ordinary character code, or an extended key's code.
-struct KeyPress {
-  std::uint8_t code = 0;
-  bool extended = false;
-  bool operator==(const KeyPress&) const = default;
-};
+#include "encoding/key_codes.h"
 
 struct TimeOfDay {
   int hour = 0;

@@ -2,17 +2,11 @@
 
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/text_layout.h"
 
 namespace {
-
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kRed = 4;
-constexpr int kMagenta = 5;
-constexpr int kLightGrey = 7;
-constexpr int kBlack = 0;
-constexpr int kWhite = 15;
 
 struct Stroke {
   int x1, y1, x2, y2;
@@ -66,11 +60,6 @@ void SetPair(int foreground, int background) {
   SetTextBackground(background);
 }
 
-void WriteAt(int column, int row, const std::string& text) {
-  MoveCursor(column, row);
-  WriteText(text);
-}
-
 void KeyCap(int column, int row, const std::string& text) {
   SetPair(kBlack, kLightGrey);
   WriteAt(column, row, text);
@@ -106,7 +95,7 @@ const char* const kIntroduction[] = {
 
 void ShowIntroductionPage() {
   SetTextMode(80);
-  SetConsoleWindow(1, 1, 80, 25);
+  SetConsoleWindow(kWholeScreen);
   SetPair(kWhite, kMagenta);
   ClearWindow();
   for (const char* line : kIntroduction) WriteLine(line);

@@ -6,15 +6,9 @@
 
 namespace {
 
-constexpr std::int32_t kDay = 1440;
-constexpr int kLastFirstTypeSource = 6;
-
-bool FirstType(int i) {
-  return i <= kLastFirstTypeSource;
-}
-
+constexpr std::int32_t kDay = kMinutesPerDay;
 std::int32_t DrawRegimeChange() {
-  return RoundToInt(720 * RandomReal()) + 420;
+  return RoundToInt(720 * RandomReal()) + kDayStartMinute;
 }
 
 void ShiftCrew() {
@@ -55,13 +49,13 @@ void BeginAccident(EmissionSource& s) {
   s.regime[4] = s.regime[3];
   s.regimeChangeAt = DrawRegimeChange();
   s.accidentStart = s.regimeChangeAt;
-  s.accidentEnd = RoundToInt(1140 * RandomReal()) + kDay;
+  s.accidentEnd = RoundToInt(kEveningMinute * RandomReal()) + kDay;
   if (RandomReal() > 0.5) s.accidentEnd += kDay;
 }
 
 void NormalDay(int i, EmissionSource& s) {
   s.regime[3] = 0.9 + 0.2 * RandomReal();
-  s.regime[4] = FirstType(i) ? s.regime[3] : 0.2 * RandomReal();
+  s.regime[4] = IsFirstTypeSource(i) ? s.regime[3] : 0.2 * RandomReal();
   s.regimeChangeAt = DrawRegimeChange();
   s.accidentStart = kNoAccident;
   s.accidentEnd = kNoAccident;
@@ -70,7 +64,7 @@ void NormalDay(int i, EmissionSource& s) {
 void NewDay(int i, EmissionSource& s) {
   // The night continues yesterday's evening.
   s.regime[1] = s.regime[4];
-  s.regime[2] = FirstType(i) ? s.regime[1] : 0.8 + 0.4 * RandomReal();
+  s.regime[2] = IsFirstTypeSource(i) ? s.regime[1] : 0.8 + 0.4 * RandomReal();
   if (RandomReal() > 0.9) {
     BeginAccident(s);
   } else {
@@ -87,12 +81,12 @@ void ContinueAccident(int i, EmissionSource& s) {
     // The whole day runs at the accident level.
     s.regime[3] = s.regime[2];
     s.regime[4] = s.regime[3];
-    s.regimeChangeAt = 420;
+    s.regimeChangeAt = kDayStartMinute;
     return;
   }
   // Ends today at a fresh minute, not at the drawn one; the start keeps its shifted value.
   s.regime[3] = 1;
-  s.regime[4] = FirstType(i) ? 1 : 0.2 * RandomReal();
+  s.regime[4] = IsFirstTypeSource(i) ? 1 : 0.2 * RandomReal();
   s.regimeChangeAt = DrawRegimeChange();
   s.accidentEnd = s.regimeChangeAt;
 }
@@ -102,7 +96,7 @@ void UpdateSources() {
     EmissionSource& s = World.sources[i];
     s.labAccepted = 0;
     // Judged on yesterday's times: an accident that ended by 19:00 is over.
-    if (s.accidentEnd > 1140 && s.accidentEnd < kNoAccident) {
+    if (s.accidentEnd > kEveningMinute && s.accidentEnd < kNoAccident) {
       ContinueAccident(i, s);
     } else {
       NewDay(i, s);

@@ -15,7 +15,6 @@ constexpr Real kThreeHalvesPi = 4.71;
 constexpr Real kTwoPi = 6.28;
 
 constexpr Real kMetresPerUnit = 150;
-constexpr Real kCalmSpeed = 0.5;
 
 // Bearing of the point (dx, dy) metres away, seen from the source; points within a map unit of
 // the source's column or row are taken as due north/south or east/west.
@@ -110,7 +109,7 @@ void CalmFactors(Real x, Real y, Real pressureFactor, DilutionFactors& k) {
 DilutionFactors Dispersion(Real x, Real y) {
   DilutionFactors k;
   const Real pressureFactor = (World.weather.pressure - 160) / 600.0;
-  if (World.weather.windSpeed >= kCalmSpeed) {
+  if (World.weather.windSpeed >= kCalmWindSpeed) {
     WindFactors(x, y, pressureFactor, k);
   } else {
     CalmFactors(x, y, pressureFactor, k);

@@ -8,9 +8,9 @@ bool StationWorking(int s, std::int32_t t) {
 }
 
 int RegimePeriod(int i, std::int32_t t) {
-  if (t <= 420) return 1;
+  if (t <= kDayStartMinute) return 1;
   if (t <= World.sources[i].regimeChangeAt) return 2;
-  if (t <= 1140) return 3;
+  if (t <= kEveningMinute) return 3;
   return 4;
 }
 

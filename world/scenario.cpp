@@ -82,7 +82,7 @@ void InitScenario() {
   }
 
   World.clock.day = 1;
-  World.clock.minute = 420;
+  World.clock.minute = kDayStartMinute;
 
   World.crew.station = 0;
 
@@ -105,7 +105,7 @@ void InitScenario() {
   }
 
   for (int i = 1; i <= kSourceCount; ++i) {
-    World.sources[i].regime[4] = i <= 6 ? 1 : 0;
+    World.sources[i].regime[4] = IsFirstTypeSource(i) ? 1 : 0;
     World.sources[i].accidentStart = kNoAccident;
     World.sources[i].accidentEnd = kNoAccident;
   }

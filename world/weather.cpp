@@ -5,9 +5,6 @@
 
 namespace {
 
-// Below this wind speed the air counts as calm.
-constexpr Real kCalmSpeed = 0.5;
-
 Real Between(const WeatherPoints& q, int k, Real f) {
   return (q[k + 1] - q[k]) * f + q[k];
 }
@@ -40,7 +37,7 @@ void WeatherAt(std::int32_t t) {
     WeatherBetweenPoints(1, static_cast<Real>(t - 480) / 420);
   } else if (t <= 1320) {
     WeatherBetweenPoints(2, static_cast<Real>(t - 900) / 420);
-  } else if (t <= 1440) {
+  } else if (t <= kMinutesPerDay) {
     WeatherAtPoint(3);
   } else if (t <= 2880) {
     WeatherAtPoint(4);
@@ -56,7 +53,7 @@ void WeatherAt(std::int32_t t) {
 
   // Only today's hours are counted; an earlier day has no count to read either.
   const std::int32_t h = t / 60;
-  if (t <= 1440 && h >= 0) {
+  if (t <= kMinutesPerDay && h >= 0) {
     const std::int32_t hours = World.calmHours[static_cast<std::size_t>(h)];
     // A calm that began within this hour is taken to be half an hour old.
     World.weather.calmMinutes = hours == 1 ? t % 60 + 30 : hours * 60 + t % 60;
@@ -83,8 +80,8 @@ void AdvanceWeather() {
 
   // Today's rain starts at a random minute and covers the old share of the rest of the day.
   WeatherPoints& rain = s.rain;
-  rain[1] = (1 - rain[4]) * 1440 * RandomReal();
-  rain[2] = (1440 - rain[1]) * rain[4] + rain[1];
+  rain[1] = (1 - rain[4]) * kMinutesPerDay * RandomReal();
+  rain[2] = (kMinutesPerDay - rain[1]) * rain[4] + rain[1];
   rain[4] = (rain[4] + rain[5]) / 2;
   rain[5] = (2 * rain[5] + rain[6]) / 3;
   rain[6] = RandomReal();
@@ -94,6 +91,6 @@ void CountCalmHours() {
   World.calmHours[0] = World.calmHours[24];
   for (std::size_t h = 1; h <= 24; ++h) {
     WeatherAt(static_cast<std::int32_t>(60 * h));
-    World.calmHours[h] = World.weather.windSpeed < kCalmSpeed ? World.calmHours[h - 1] + 1 : 0;
+    World.calmHours[h] = World.weather.windSpeed < kCalmWindSpeed ? World.calmHours[h - 1] + 1 : 0;
   }
 }

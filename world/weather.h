@@ -4,6 +4,9 @@
 
 #include "world/world_state.h"
 
+// Below this wind speed the air counts as calm.
+inline constexpr Real kCalmWindSpeed = 0.5;
+
 // Copies weather point k (1..6) into World.weather; rain and calm minutes are left alone.
 void WeatherAtPoint(int k);
 

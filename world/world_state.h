@@ -13,8 +13,23 @@ using Real = double;
 inline constexpr std::int32_t kNeverRepaired = 144000;
 inline constexpr std::int32_t kNoAccident = 14400;
 
+// The clock of a game day, in minutes from its midnight.
+inline constexpr std::int32_t kMinutesPerDay = 1440;
+inline constexpr std::int32_t kDayStartMinute = 420;  // 07:00, the working day begins
+inline constexpr std::int32_t kEveningMinute =
+    1140;  // 19:00, the day's last period begins after it
+inline constexpr std::int32_t kDayOverMinute = 1200;  // 20:00, the working day is over
+// A report filed by choice (main-menu item 8) sets the clock to this minute, which tells the
+// end-of-day check to skip its notice.
+inline constexpr std::int32_t kReportByChoiceMinute = 1222;
+
 inline constexpr int kIngredientCount = 5;
 inline constexpr int kSourceCount = 15;
+// Sources 1..6 are of the first type (the tall stacks), 7..15 of the second.
+inline constexpr int kFirstTypeSourceCount = 6;
+constexpr bool IsFirstTypeSource(int i) {
+  return i <= kFirstTypeSourceCount;
+}
 inline constexpr int kStationCount = 4;
 inline constexpr int kLabCount = 2;
 inline constexpr int kPeriodCount = 4;
@@ -145,17 +160,6 @@ extern std::int32_t RandomSeed;
 
 // Mean of the daily grades of all days reported so far; the only value a report keeps.
 extern Real AverageGrade;
-
-// Selections shared between menus and operations.
-extern std::int32_t LastKey;
-extern std::int32_t MainMenuItem;
-extern std::int32_t MenuChoice;
-extern std::int32_t MenuChoice2;
-extern std::int32_t BreakChoice;
-extern std::int32_t SelectedLab;
-extern std::int32_t SelectedSource;
-extern std::int32_t CursorX;
-extern std::int32_t CursorY;
 
 // Puts every global of the simulation back to its start-of-run value (zero).
 void ResetWorldGlobals();

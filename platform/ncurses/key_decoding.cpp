@@ -2,7 +2,8 @@
 
 #include <curses.h>
 
-#include "console/cp866.h"
+#include "encoding/cp866.h"
+#include "encoding/key_codes.h"
 
 namespace {
 
@@ -14,19 +15,24 @@ struct FunctionKey {
 // Shifted variants count as the plain key, as on a PC keyboard; macOS terminals hand Home, End
 // and the page keys to the program only with Shift held.
 constexpr FunctionKey kFunctionKeys[] = {
-    {KEY_HOME, 71},  {KEY_SHOME, 71}, {KEY_A1, 71},        {KEY_FIND, 71},   {KEY_UP, 72},
-    {KEY_SR, 72},    {KEY_PPAGE, 73}, {KEY_SPREVIOUS, 73}, {KEY_A3, 73},     {KEY_LEFT, 75},
-    {KEY_SLEFT, 75}, {KEY_B2, 76},    {KEY_RIGHT, 77},     {KEY_SRIGHT, 77}, {KEY_END, 79},
-    {KEY_SEND, 79},  {KEY_C1, 79},    {KEY_SELECT, 79},    {KEY_LL, 79},     {KEY_DOWN, 80},
-    {KEY_SF, 80},    {KEY_NPAGE, 81}, {KEY_SNEXT, 81},     {KEY_C3, 81},     {KEY_IC, 82},
-    {KEY_SIC, 82},   {KEY_DC, 83},    {KEY_SDC, 83},       {KEY_F(1), 59},   {KEY_F(2), 60},
-    {KEY_F(3), 61},  {KEY_F(4), 62},  {KEY_F(5), 63},      {KEY_F(6), 64},   {KEY_F(7), 65},
-    {KEY_F(8), 66},  {KEY_F(9), 67},  {KEY_F(10), 68},
+    {KEY_HOME, kKeyHome},   {KEY_SHOME, kKeyHome},     {KEY_A1, kKeyHome},
+    {KEY_FIND, kKeyHome},   {KEY_UP, kKeyUp},          {KEY_SR, kKeyUp},
+    {KEY_PPAGE, kKeyPgUp},  {KEY_SPREVIOUS, kKeyPgUp}, {KEY_A3, kKeyPgUp},
+    {KEY_LEFT, kKeyLeft},   {KEY_SLEFT, kKeyLeft},     {KEY_B2, kKeyCentre},
+    {KEY_RIGHT, kKeyRight}, {KEY_SRIGHT, kKeyRight},   {KEY_END, kKeyEnd},
+    {KEY_SEND, kKeyEnd},    {KEY_C1, kKeyEnd},         {KEY_SELECT, kKeyEnd},
+    {KEY_LL, kKeyEnd},      {KEY_DOWN, kKeyDown},      {KEY_SF, kKeyDown},
+    {KEY_NPAGE, kKeyPgDn},  {KEY_SNEXT, kKeyPgDn},     {KEY_C3, kKeyPgDn},
+    {KEY_IC, kKeyIns},      {KEY_SIC, kKeyIns},        {KEY_DC, kKeyDel},
+    {KEY_SDC, kKeyDel},     {KEY_F(1), kKeyF1},        {KEY_F(2), kKeyF1 + 1},
+    {KEY_F(3), kKeyF1 + 2}, {KEY_F(4), kKeyF1 + 3},    {KEY_F(5), kKeyF1 + 4},
+    {KEY_F(6), kKeyF1 + 5}, {KEY_F(7), kKeyF1 + 6},    {KEY_F(8), kKeyF1 + 7},
+    {KEY_F(9), kKeyF1 + 8}, {KEY_F(10), kKeyF1 + 9},
 };
 
 std::optional<KeyPress> DecodeFunctionKey(std::uint32_t code) {
-  if (code == static_cast<std::uint32_t>(KEY_ENTER)) return KeyPress{13, false};
-  if (code == static_cast<std::uint32_t>(KEY_BACKSPACE)) return KeyPress{8, false};
+  if (code == static_cast<std::uint32_t>(KEY_ENTER)) return KeyPress{kKeyEnter, false};
+  if (code == static_cast<std::uint32_t>(KEY_BACKSPACE)) return KeyPress{kKeyBackspace, false};
   for (const FunctionKey& key : kFunctionKeys)
     if (code == static_cast<std::uint32_t>(key.curses)) return KeyPress{key.scanCode, true};
   return std::nullopt;
@@ -36,12 +42,12 @@ std::optional<KeyPress> DecodeCharacter(std::uint32_t code) {
   switch (code) {
     case '\r':
     case '\n':
-      return KeyPress{13, false};
+      return KeyPress{kKeyEnter, false};
     case 8:
     case 127:
-      return KeyPress{8, false};
-    case 9:
-    case 27:
+      return KeyPress{kKeyBackspace, false};
+    case kKeyTab:
+    case kKeyEsc:
       return KeyPress{static_cast<std::uint8_t>(code), false};
     default:
       break;

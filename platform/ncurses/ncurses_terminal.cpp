@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
-#include "console/keys.h"
+#include "encoding/cp866.h"
+#include "encoding/key_codes.h"
 #include "platform/ncurses/key_decoding.h"
 #include "platform/ncurses/screen_guard.h"
 

@@ -41,10 +41,7 @@ void ExpectRestored(const BoxAftermath& before) {
 
 InfoBoxSpec EnterpriseAnswer() {
   InfoBoxSpec box;
-  box.x1 = 10;
-  box.y1 = 6;
-  box.x2 = 70;
-  box.y2 = 11;
+  box.frame = {10, 6, 70, 11};
   box.count = 4;
   box.lines[1] = "Предприятие  7";
   box.lines[2] = "Выбросы в норме.";
@@ -64,8 +61,8 @@ std::string Repeat(const std::string& piece, int times) {
 TEST(Frames, DoubleAndSingleLinesClearTheInsideAndRecordTheState) {
   Harness h;
   PaintBackground();
-  DrawDoubleFrame(5, 3, 12, 6, 15, 3);
-  DrawSingleFrame(20, 3, 24, 5, 18, 9);
+  DrawDoubleFrame({5, 3, 12, 6}, 15, 3);
+  DrawSingleFrame({20, 3, 24, 5}, 18, 9);
   EXPECT_EQ(Harness::Text(5, 3, 8), "╔══════╗");
   EXPECT_EQ(Harness::Text(5, 4, 8), "║      ║");
   EXPECT_EQ(Harness::Text(5, 6, 8), "╚══════╝");
@@ -81,7 +78,7 @@ TEST(Frames, DoubleAndSingleLinesClearTheInsideAndRecordTheState) {
 TEST(Frames, AFrameEndingInTheBottomRightCellScrollsTheScreen) {
   Harness h;
   PaintBackground();
-  DrawSingleFrame(40, 20, 80, 25, 15, 1);
+  DrawSingleFrame({40, 20, 80, 25}, 15, 1);
   EXPECT_EQ(Harness::Text(1, 1, 5), "фон 2");
   EXPECT_EQ(Harness::Text(40, 19, 3), "┌──");
   EXPECT_EQ(Harness::Text(40, 24, 3), "└──");

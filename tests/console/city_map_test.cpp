@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/main_menu.h"
 #include "console/screen_image.h"
 #include "console/text_window.h"
+#include "encoding/cp866.h"
 #include "frame/game.h"
+#include "frame/selections.h"
 #include "tests/support/harness.h"
 #include "world/scenario.h"
 #include "world/world_state.h"
@@ -20,24 +21,15 @@ namespace {
 
 constexpr MapKindSet kAnything = 0x0F;
 
-struct Pick {
-  std::int32_t x = -1;
-  std::int32_t y = -1;
-  MapObjectKind kind = MapObjectKind::Point;
-  std::int32_t index = -1;
-};
-
 // The city on the screen, the prompt colours set, then one pick.
-Pick PickWith(MapKindSet accepted) {
-  Pick pick;
-  PickOnMap(pick.x, pick.y, accepted, pick.kind, pick.index);
-  return pick;
+MapPick PickWith(MapKindSet accepted) {
+  return PickOnMap(accepted);
 }
 
 void PrepareCity() {
   InitScenario();
   SetWindow(1, 1, 80, 25);
-  ShowMap();
+  ShowMap(nullptr);
   SetColours(14, 0);
 }
 
@@ -83,7 +75,7 @@ TEST(CityMap, TheCursorStopsAtTheEdgesAndCellsBecomeMapPoints) {
     SCOPED_TRACE(c.keys);
     Harness h(c.keys);
     PrepareCity();
-    const Pick pick = PickWith(kAnything);
+    const MapPick pick = PickWith(kAnything);
     EXPECT_EQ(ScreenCursorColumn(), c.column);
     EXPECT_EQ(ScreenCursorRow(), c.row);
     EXPECT_EQ(pick.x, c.x);
@@ -116,10 +108,10 @@ TEST(CityMap, EverySourceAndStationCanBePicked) {
     const int row = static_cast<int>(23 - y);
     h.Keys(PathTo(column, row) + "Enter");
     SetWindow(1, 1, 80, 25);
-    ShowMap();
+    ShowMap(nullptr);
     SetColours(14, 0);
 
-    const Pick pick = PickWith(station ? kPickStation : kPickSource);
+    const MapPick pick = PickWith(station ? kPickStation : kPickSource);
 
     EXPECT_EQ(pick.kind, t.kind);
     EXPECT_EQ(pick.index, t.index);
@@ -147,7 +139,7 @@ TEST(CityMap, TheMapSymbolsStandOnlyOnObjects) {
   Harness h;
   InitScenario();
   SetWindow(1, 1, 80, 25);
-  ShowMap();
+  ShowMap(nullptr);
   int objects = 0;
   for (int row = kMapFirstRow; row <= kMapLastRow; ++row) {
     for (int column = kMapFirstColumn; column <= kMapLastColumn; ++column) {
@@ -224,7 +216,7 @@ TEST(CityMap, TheRefusalBoxAsksForTheCursorToBePutRight) {
   std::string boxRow;
   h.terminal().SetHook([&boxRow](ScriptStep::Kind) { boxRow = Harness::Text(6, 11, 51); });
 
-  const Pick pick = PickWith(kPickPoint);
+  const MapPick pick = PickWith(kPickPoint);
 
   EXPECT_NE(boxRow.find("Поставьте курсор правильно ! ! !"), std::string::npos) << boxRow;
   EXPECT_EQ(pick.kind, MapObjectKind::Point);
@@ -246,7 +238,7 @@ TEST(CityMap, OtherKeysOnlyRefreshTheBottomRow) {
     cursor = {ScreenCursorColumn(), ScreenCursorRow()};
   });
 
-  const Pick pick = PickWith(kPickPoint);
+  const MapPick pick = PickWith(kPickPoint);
 
   EXPECT_EQ(bottom, std::string(80, ' '));
   EXPECT_EQ(cursor, std::make_pair(34, 12));
@@ -263,9 +255,7 @@ TEST(CityMap, ShowMapDrawsRowsThreeToTwentyFiveAndTheTitleLine) {
   ClearWindow();
   MoveCursor(1, 2);
   WriteText("строка меню");
-  MainMenuItem = 3;
-
-  ShowMap();
+  ShowMap(&MainMenuSpec.items[3]);
 
   EXPECT_EQ(Harness::Row(2), Padded("строка меню")) << "row 2 keeps the menu bar";
   EXPECT_EQ(Harness::Attr(1, 2), 0x30);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/keys.h"
 #include "console/text_window.h"
+#include "encoding/cp866.h"
 #include "tests/support/harness.h"
 
 TEST(Console, WritingIntoTheBottomRightCellScrollsTheWholeScreen) {

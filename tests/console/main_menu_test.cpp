@@ -3,6 +3,7 @@
 #include "console/bar_layout.h"
 #include "console/main_menu.h"
 #include "frame/game.h"
+#include "frame/selections.h"
 #include "tests/support/harness.h"
 #include "world/world_state.h"
 
@@ -111,7 +112,6 @@ TEST_F(MainMenuTest, EscReturnsTheHighlightedItemAndTheMapTitleNamesIt) {
   const MenuResult result = Run();
   EXPECT_EQ(result.key, kKeyEsc);
   EXPECT_EQ(result.item, 7);
-  EXPECT_EQ(MainMenuItem, 7);
   // The map is drawn on the way out, its title line for the item just left on.
   EXPECT_EQ(Harness::Text(1, 1, 32), "УСТАНОВИТЬ СВЯЗЬ С ПРЕДПРИЯТИЕМ ");
   EXPECT_EQ(Harness::Attr(1, 1), 0x6F);

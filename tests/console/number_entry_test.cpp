@@ -9,16 +9,14 @@ namespace {
 
 const KeySet kEnter{kKeyEnter};
 
-struct Field {
-  std::int32_t value;
-  std::uint8_t key = 0;
-};
-
-// Runs the field at screen cell (30, 5) until the script runs out.
-void EnterUntilKeysRunOut(Field& field, int width, int min, int max) {
+// Runs the field at screen cell (30, 5) over the harness's keys and a closing Enter.
+std::int32_t EnterThenEnter(Harness& h, std::int32_t value, int width, int min, int max) {
+  h.Keys("Enter");
   SetWindow(1, 1, 80, 25);
-  EXPECT_THROW(EnterNumber(field.value, 30, 5, width, min, max, KeySet{}, kEnter, field.key, false),
-               ScriptEnded);
+  const NumberResult result = EnterNumber(value, {30, 5, width, min, max, kNoKeys, kEnter, false});
+  EXPECT_EQ(result.key, kKeyEnter);
+  EXPECT_EQ(h.terminal().KeysLeft(), 0u);
+  return result.value;
 }
 
 // Six lines: a heading first, a note between the values, and a closing line.
@@ -38,10 +36,7 @@ TableSpec PercentTable() {
   table.values[5] = 0;
   table.width = 6;
   table.decimals = 1;
-  table.x1 = 10;
-  table.y1 = 4;
-  table.x2 = 50;
-  table.y2 = 12;
+  table.frame = {10, 4, 50, 12};
   return table;
 }
 
@@ -76,10 +71,9 @@ TEST(EnterNumber, DigitsTurnLikeWheelsWithinTheBounds) {
   };
   for (const auto& c : cases) {
     Harness h(c.keys);
-    Field field{7};
-    EnterUntilKeysRunOut(field, 2, 0, 24);
+    const std::int32_t value = EnterThenEnter(h, 7, 2, 0, 24);
     EXPECT_EQ(Harness::Text(30, 5, 2), c.shown) << c.keys;
-    EXPECT_EQ(field.value, std::stoi(c.shown)) << c.keys;
+    EXPECT_EQ(value, std::stoi(c.shown)) << c.keys;
     EXPECT_EQ(ScreenCursorColumn(), c.cursorColumn) << c.keys;
   }
 }
@@ -87,21 +81,16 @@ TEST(EnterNumber, DigitsTurnLikeWheelsWithinTheBounds) {
 TEST(EnterNumber, ADigitAtZeroDoesNotBorrowAndTheMinimumHolds) {
   {
     Harness h("-");
-    Field field{10};
-    EnterUntilKeysRunOut(field, 2, 0, 24);
-    EXPECT_EQ(field.value, 10);  // 9 lies within the range, but the units digit is 0
+    EXPECT_EQ(EnterThenEnter(h, 10, 2, 0, 24),
+              10);  // 9 lies within the range, but the units digit is 0
   }
   {
     Harness h("Left -");
-    Field field{10};
-    EnterUntilKeysRunOut(field, 2, 0, 24);
-    EXPECT_EQ(field.value, 0);
+    EXPECT_EQ(EnterThenEnter(h, 10, 2, 0, 24), 0);
   }
   {
     Harness h("- - -");
-    Field field{5};
-    EnterUntilKeysRunOut(field, 3, 3, 500);
-    EXPECT_EQ(field.value, 3);
+    EXPECT_EQ(EnterThenEnter(h, 5, 3, 3, 500), 3);
     EXPECT_EQ(Harness::Text(30, 5, 3), "003");
   }
 }
@@ -109,25 +98,21 @@ TEST(EnterNumber, ADigitAtZeroDoesNotBorrowAndTheMinimumHolds) {
 TEST(EnterNumber, EndsOnAnExitKeyAfterActingOnIt) {
   Harness h("+ Enter Left + Right");
   SetWindow(5, 5, 60, 20);
-  std::int32_t value = 3;
-  std::uint8_t key = 0;
-  EnterNumber(value, 2, 2, 2, 0, 99, KeySet{}, kEnter, key, false);
-  EXPECT_EQ(value, 4);
-  EXPECT_EQ(key, kKeyEnter);
+  NumberResult result = EnterNumber(3, {2, 2, 2, 0, 99, kNoKeys, kEnter, false});
+  EXPECT_EQ(result.value, 4);
+  EXPECT_EQ(result.key, kKeyEnter);
   EXPECT_EQ(Harness::Text(6, 6, 2), "04");  // window cell (2, 2)
   // Right is an extended exit key here: it moves to the units and then ends the field.
-  EnterNumber(value, 2, 2, 2, 0, 99, KeySet{kKeyRight}, KeySet{}, key, false);
-  EXPECT_EQ(value, 14);
-  EXPECT_EQ(key, kKeyRight);
+  result = EnterNumber(result.value, {2, 2, 2, 0, 99, KeySet{kKeyRight}, kNoKeys, false});
+  EXPECT_EQ(result.value, 14);
+  EXPECT_EQ(result.key, kKeyRight);
 }
 
 TEST(EnterNumber, SavesAndRestoresTheScreenWhenAsked) {
   Harness h("+ Enter");
   const ScreenBytes before = Console.screen;
-  std::int32_t value = 1;
-  std::uint8_t key = 0;
-  EnterNumber(value, 30, 5, 2, 0, 9, KeySet{}, kEnter, key, true);
-  EXPECT_EQ(value, 2);
+  const NumberResult result = EnterNumber(1, {30, 5, 2, 0, 9, kNoKeys, kEnter, true});
+  EXPECT_EQ(result.value, 2);
   EXPECT_TRUE(Console.screen == before);
   EXPECT_EQ(SavedScreenDepth(), 0);
 }

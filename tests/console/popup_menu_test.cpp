@@ -20,10 +20,7 @@ MenuSpec ForecastLikeMenu() {
   menu.items[4].text = "На завтра";
   menu.items[5].text = "Подробно";
   menu.items[6] = MenuItem{1, "  по часам"};
-  menu.x1 = 20;
-  menu.x2 = 50;
-  menu.y1 = 5;
-  menu.y2 = 14;  // eight inner rows, two of them below the last item
+  menu.frame = {20, 5, 50, 14};  // eight inner rows, two of them below the last item
   return menu;
 }
 
@@ -93,10 +90,7 @@ TEST(BarMenu, LeftAndRightWrapRound) {
     BarMenuSpec menu;
     menu.count = 4;
     for (int j = 1; j <= 4; ++j) menu.items[j].name = "Пункт" + std::to_string(j);
-    menu.x1 = 10;
-    menu.x2 = 50;
-    menu.y1 = 5;
-    menu.y2 = 7;
+    menu.frame = {10, 5, 50, 7};
     const MenuResult result = BarMenu(menu, KeySet{}, KeySet{kKeyEnter});
     EXPECT_EQ(result.item, c.item) << c.keys;
   }
@@ -110,10 +104,7 @@ TEST(BarMenu, SlotsAreLaidOutInsideTheFrameWithTheArrowHint) {
   menu.items[1].name = "Раз";
   menu.items[2].name = "Два";
   menu.items[3].name = "Три";
-  menu.x1 = 10;
-  menu.x2 = 30;  // 19 inner columns: slots 7, 6, 6 from column 11
-  menu.y1 = 5;
-  menu.y2 = 7;
+  menu.frame = {10, 5, 30, 7};  // 19 inner columns: slots 7, 6, 6 from column 11
   menu.colours.showHint = true;
   EXPECT_THROW(BarMenu(menu, KeySet{}, KeySet{kKeyEnter}), ScriptEnded);
   EXPECT_EQ(Harness::Text(10, 5, 21), "╔ДЛИНА══════════════╗");

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/text_window.h"
+#include "encoding/cp866.h"
 #include "platform/data_files.h"
 #include "platform/fatal.h"
 #include "tests/support/harness.h"

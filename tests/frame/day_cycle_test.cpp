@@ -4,6 +4,7 @@
 #include "console/keys.h"
 #include "console/text_window.h"
 #include "frame/day_cycle.h"
+#include "frame/selections.h"
 #include "frame/time_charging.h"
 #include "tests/support/harness.h"
 #include "world/daily_update.h"
@@ -12,9 +13,6 @@
 
 namespace {
 
-// Start-up takes keys before the main menu: the title, the introduction, the key legend and the
-// instruction pages (left with Esc).
-const std::string kStartUp = "Space Space Space Esc ";
 // Main-menu choices, each followed by the key the loop waits for after the action.
 const std::string kReportNow = "Right*7 Enter ";
 const std::string kFourHourBreak = "Right*8 Enter Enter Left Enter x ";
@@ -195,7 +193,7 @@ TEST(TimeCharging, AMenuLeftWithoutAnActionCostsFiveMinutes) {
 }
 
 TEST(DayCycleGame, ReportNowGoesStraightToTheNextMorning) {
-  Harness h(kStartUp + "Right*2 Enter x " + kReportNow);
+  Harness h(kStartUpKeys + "Right*2 Enter x " + kReportNow);
   EXPECT_EQ(h.RunGame(3), -1);  // the script ran out where the loop waits after the action
   EXPECT_EQ(World.clock.day, 2);
   EXPECT_EQ(World.clock.minute, 420);
@@ -205,7 +203,7 @@ TEST(DayCycleGame, ReportNowGoesStraightToTheNextMorning) {
 }
 
 TEST(DayCycleGame, BreaksUntilTwentyThreeHoursThenTheNextChoiceClosesTheDay) {
-  std::string script = kStartUp;
+  std::string script = kStartUpKeys;
   for (int i = 0; i < 4; ++i) script += kFourHourBreak;
   {
     Harness h(script);
@@ -234,7 +232,7 @@ TEST(DayCycleGame, BreaksUntilTwentyThreeHoursThenTheNextChoiceClosesTheDay) {
 }
 
 TEST(DayCycleGame, UntilTomorrowFromTheMainMenu) {
-  Harness h(kStartUp + "Right*8 Enter Down Enter Space");
+  Harness h(kStartUpKeys + "Right*8 Enter Down Enter Space");
   EXPECT_EQ(h.RunGame(3), -1);
   EXPECT_EQ(World.clock.day, 2);
   EXPECT_EQ(World.clock.minute, 420);

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "console/main_menu.h"
+#include "frame/selections.h"
 #include "tests/support/harness.h"
 #include "world/world_state.h"
 
-// Start-up takes keys before the main menu: the title, the introduction, the key legend and the
-// instruction pages (left with Esc).
-static const std::string kStartUp = "Space Space Space Esc ";
-
 TEST(GameLoop, EscThenEndLeavesWithoutAnyAction) {
-  Harness h(kStartUp + "Esc End Enter");
+  Harness h(kStartUpKeys + "Esc End Enter");
   EXPECT_EQ(h.RunGame(0), 0);
   EXPECT_EQ(World.clock.minute, 420);
   EXPECT_EQ(World.clock.day, 1);
@@ -18,19 +15,19 @@ TEST(GameLoop, EscThenEndLeavesWithoutAnyAction) {
 
 TEST(GameLoop, OnlyTheExtendedEndKeyEndsTheGame) {
   // A capital Latin O has the End key's code but is an ordinary key: the loop goes on.
-  Harness h(kStartUp + "Esc O Esc Space Esc End");
+  Harness h(kStartUpKeys + "Esc O Esc Space Esc End");
   EXPECT_EQ(h.RunGame(0), 0);
   EXPECT_EQ(h.terminal().KeysLeft(), 0u);
 }
 
 TEST(GameLoop, AnyOtherKeyAfterAnActionReturnsToTheMenu) {
-  Harness h(kStartUp + "Esc Down Esc Left Esc x");
+  Harness h(kStartUpKeys + "Esc Down Esc Left Esc x");
   EXPECT_EQ(h.RunGame(0), -1);  // the script ran out in the main menu
   EXPECT_EQ(World.clock.day, 1);
 }
 
 TEST(GameLoop, TheMainMenuDefinitionHoldsTheNineItems) {
-  Harness h(kStartUp);
+  Harness h(kStartUpKeys);
   h.RunGame(0);
   ASSERT_EQ(MainMenuSpec.count, 9);
   EXPECT_EQ(MainMenuSpec.title, " Что Вы намерены сделать сейчас ?");
@@ -39,27 +36,26 @@ TEST(GameLoop, TheMainMenuDefinitionHoldsTheNineItems) {
             "ПРЕДСТАВИТЬ СПРАВКУ СЭС ОБ ЭКОЛОГИЧЕСКОЙ ОБСТАНОВКЕ");
   EXPECT_EQ(MainMenuSpec.items[9].foreground, 4);
   EXPECT_EQ(MainMenuSpec.items[9].background, 7);
-  EXPECT_EQ(MainMenuSpec.x1, 18);
-  EXPECT_EQ(MainMenuSpec.y2, 19);
+  EXPECT_EQ(MainMenuSpec.frame, (Rect{18, 9, 70, 19}));
 }
 
 TEST(GameLoop, EqualClockSumsPlayTheSameGame) {
-  Harness a(kStartUp);
+  Harness a(kStartUpKeys);
   a.RunGame(37);
   const WorldState first = World;
-  Harness b(kStartUp);
+  Harness b(kStartUpKeys);
   b.RunGame(37);
   EXPECT_EQ(World, first);
-  Harness c(kStartUp);
+  Harness c(kStartUpKeys);
   c.RunGame(38);
   EXPECT_FALSE(World == first);
 }
 
 TEST(GameLoop, TheSeedIsTheSumOfTheClockReadings) {
-  Harness fromSeed(kStartUp);
+  Harness fromSeed(kStartUpKeys);
   fromSeed.RunGame(10 + 20 + 30 + 99);
   const WorldState expected = World;
-  Harness fromClock(kStartUp);
+  Harness fromClock(kStartUpKeys);
   fromClock.terminal().SetNow(TimeOfDay{10, 20, 30, 99});
   fromClock.RunGameFromClock();
   EXPECT_EQ(World, expected);
@@ -67,7 +63,7 @@ TEST(GameLoop, TheSeedIsTheSumOfTheClockReadings) {
 
 TEST(GameLoop, AfterAnActionAnArrowReturnsToTheMenuAndEndLeavesAtOnce) {
   // Item 9, a break of 15 minutes; Down after it is an extended key that is not End.
-  Harness h(kStartUp + "Left Enter Enter Enter Down Left Enter Enter Enter End Esc");
+  Harness h(kStartUpKeys + "Left Enter Enter Enter Down Left Enter Enter Enter End Esc");
   EXPECT_EQ(h.RunGame(0), 0);
   EXPECT_EQ(World.clock.minute, 450);
   EXPECT_EQ(h.terminal().KeysLeft(), 1u);

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "console/cp866.h"
+#include "encoding/cp866.h"
 #include "tests/platform/tmux_session.h"
 
 namespace {

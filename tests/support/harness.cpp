@@ -4,22 +4,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "console/console.h"
-#include "console/cp866.h"
 #include "console/text_window.h"
+#include "encoding/cp866.h"
 #include "frame/game.h"
+#include "frame/selections.h"
 #include "platform/data_files.h"
 #include "world/world_state.h"
 
 Harness::Harness(const std::string& script) {
   SetDataDirectories({KRENOT_DATA_DIR});
-  ResetWorldGlobals();
-  ResetConsole();
-  EmptySavedScreens();
-  RecordedWindow = TextWindow{};
+  ResetRun();
   Keys(script);
   AttachTerminal(&terminal_);
 }
@@ -120,6 +119,9 @@ void WriteAll(const std::string& path, const std::string& text) {
 
 void ExpectGoldenScreen(const std::string& name) {
   const std::string base = std::string(KRENOT_SOURCE_DIR) + "/tests/golden/" + name;
+  // Mismatches go to the build tree: the sources stay as checked out.
+  const std::string actualFolder = std::string(KRENOT_BINARY_DIR) + "/golden-actual";
+  const std::string actual = actualFolder + "/" + name;
   const std::string text = TextRows();
   const std::string attr = AttrRows();
   const char* update = std::getenv("KRENOT_UPDATE_GOLDEN");
@@ -131,12 +133,13 @@ void ExpectGoldenScreen(const std::string& name) {
   const std::string goldenText = ReadAll(base + ".txt");
   const std::string goldenAttr = ReadAll(base + ".attr");
   if (text != goldenText || attr != goldenAttr) {
-    WriteAll(base + ".actual.txt", text);
-    WriteAll(base + ".actual.attr", attr);
-    ADD_FAILURE() << "screen differs from golden " << name << " (see " << base
+    std::filesystem::create_directories(actualFolder);
+    WriteAll(actual + ".actual.txt", text);
+    WriteAll(actual + ".actual.attr", attr);
+    ADD_FAILURE() << "screen differs from golden " << name << " (see " << actual
                   << ".actual.txt/.attr; KRENOT_UPDATE_GOLDEN=1 rewrites the golden)";
   } else {
-    std::remove((base + ".actual.txt").c_str());
-    std::remove((base + ".actual.attr").c_str());
+    std::remove((actual + ".actual.txt").c_str());
+    std::remove((actual + ".actual.attr").c_str());
   }
 }

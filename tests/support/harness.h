@@ -5,6 +5,10 @@
 
 #include "platform/scripted_terminal.h"
 
+// The keys that carry a new game past start-up to its first main menu: the title, the
+// introduction, the key legend and the instruction pages (left with Esc).
+inline const std::string kStartUpKeys = "Space Space Space Esc ";
+
 // Drives the console (or the whole game) headless: keys from a script, the screen in memory.
 class Harness {
  public:
@@ -35,5 +39,6 @@ class Harness {
 };
 
 // Compares the console's screen with tests/golden/NAME.txt and NAME.attr. On a mismatch writes
-// NAME.actual.txt/.attr beside them and fails; KRENOT_UPDATE_GOLDEN=1 rewrites the goldens.
+// NAME.actual.txt/.attr into the build's golden-actual folder and fails; KRENOT_UPDATE_GOLDEN=1
+// rewrites the goldens.
 void ExpectGoldenScreen(const std::string& name);

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/cp866.h"
+#include "encoding/cp866.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/cp866.h"
+#include "encoding/cp866.h"
 #include "world/world_state.h"
 
 namespace {

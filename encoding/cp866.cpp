@@ -1,4 +1,4 @@
-#include "console/cp866.h"
+#include "encoding/cp866.h"
 
 #include <array>
 #include <unordered_map>
