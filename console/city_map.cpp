@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/boxes.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "console/main_menu.h"
@@ -76,6 +77,20 @@ void ShowMapTitle(const BarMenuItem* titleItem) {
   }
   ClearToEndOfLine();
   ShowClock();
+}
+
+void ShowMapPrompt(const std::string& text) {
+  SetWindow(kWholeScreen);
+  SetColours(kYellowOnBlack);
+  MoveCursor(1, 24);
+  ClearToEndOfLine();
+  WriteText(text);
+}
+
+void ClearMapPrompt() {
+  WholeScreenWindow();
+  MoveCursor(1, 24);
+  ClearToEndOfLine();
 }
 
 MapPick PickOnMap(MapKindSet accepted) {

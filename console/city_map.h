@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // What stands at a map cell.
 enum class MapObjectKind : std::uint8_t {
@@ -58,6 +59,12 @@ struct MapPick {
   MapObjectKind kind = MapObjectKind::Point;
   std::int32_t index = 0;
 };
+
+// The prompt of a pick: row 24 cleared from column 1 and the text written there, yellow on
+// black (recorded), with the whole screen as the window. Row 25 then takes these colours too.
+void ShowMapPrompt(const std::string& text);
+// Row 24 blank again, in the current colours.
+void ClearMapPrompt();
 
 // Lets the trainee move the cursor over the map and pick a cell of an accepted kind with Enter;
 // a cell of another kind is refused with a notice and the trainee picks again.

@@ -5,6 +5,11 @@
 #include "console/screen_image.h"
 #include "console/status_clock.h"
 #include "console/text_window.h"
+#include "dispatch/enterprise_contact.h"
+#include "dispatch/mobile_lab.h"
+#include "dispatch/repair_crew.h"
+#include "dispatch/station_readings.h"
+#include "dispatch/weather_report.h"
 #include "frame/day_cycle.h"
 #include "frame/game.h"
 #include "frame/selections.h"
@@ -37,6 +42,21 @@ void StartUp(const GameOptions& options) {
 
 void RunAction(int item) {
   switch (item) {
+    case 3:
+      RequestWeatherReport();
+      break;
+    case 4:
+      ShowStationReadings();
+      break;
+    case 5:
+      DispatchMobileLab();
+      break;
+    case 6:
+      DispatchRepairCrew();
+      break;
+    case 7:
+      ContactEnterprise();
+      break;
     case 8:
       // This minute tells the check that the report is filed by choice: no end-of-day notice.
       World.clock.minute = kReportByChoiceMinute;

@@ -38,8 +38,8 @@ void FreeLabs() {
     World.labs[l].task = 0;
     World.labs[l].source = 0;
   }
-  World.analysisLog.count = 0;
-  World.sampleLog.count = 0;
+  World.analysisLog.clear();
+  World.sampleLog.clear();
 }
 
 void BeginAccident(EmissionSource& s) {

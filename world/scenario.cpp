@@ -91,8 +91,8 @@ void InitScenario() {
     World.labs[l].source = 0;
   }
   for (int i = 1; i <= kSourceCount; ++i) World.sources[i].labAccepted = 0;
-  World.analysisLog.count = 0;
-  World.sampleLog.count = 0;
+  World.analysisLog.clear();
+  World.sampleLog.clear();
 
   // Points 1 and 2 stay zero: the first daily update fills them from points 3 and 4.
   WeatherSeries& w = World.weatherSeries;

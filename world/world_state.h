@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/one_based.h"
 
@@ -34,8 +35,6 @@ inline constexpr int kStationCount = 4;
 inline constexpr int kLabCount = 2;
 inline constexpr int kPeriodCount = 4;
 inline constexpr int kWeatherPoints = 6;
-inline constexpr int kAnalysisLogSize = 4;
-inline constexpr int kSampleLogSize = 12;
 
 struct GameClock {
   std::int32_t day = 0;
@@ -120,19 +119,19 @@ struct MobileLab {
   bool operator==(const MobileLab&) const = default;
 };
 
-struct AnalysisLog {
-  std::int32_t count = 0;
-  OneBased<std::int32_t, kAnalysisLogSize> endAt;
-  OneBased<std::int32_t, kAnalysisLogSize> source;
-  bool operator==(const AnalysisLog&) const = default;
+// One emission analysis of the day: when its result is ready, and of which source.
+struct AnalysisEntry {
+  std::int32_t endAt = 0;
+  std::int32_t source = 0;
+  bool operator==(const AnalysisEntry&) const = default;
 };
 
-struct SampleLog {
-  std::int32_t count = 0;
-  OneBased<std::int32_t, kSampleLogSize> endAt;
-  OneBased<std::int32_t, kSampleLogSize> x;
-  OneBased<std::int32_t, kSampleLogSize> y;
-  bool operator==(const SampleLog&) const = default;
+// One air sample of the day: when it is taken, and where.
+struct SampleEntry {
+  std::int32_t endAt = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool operator==(const SampleEntry&) const = default;
 };
 
 struct WorldState {
@@ -147,8 +146,10 @@ struct WorldState {
   OneBased<ControlStation, kStationCount> stations;
   RepairCrew crew;
   OneBased<MobileLab, kLabCount> labs;
-  AnalysisLog analysisLog;
-  SampleLog sampleLog;
+  // The day's logs grow with its dispatches, in dispatch order (the archive reads them so), as
+  // many as a working day leaves time for; the daily update empties them.
+  std::vector<AnalysisEntry> analysisLog;
+  std::vector<SampleEntry> sampleLog;
   bool operator==(const WorldState&) const = default;
 };
 

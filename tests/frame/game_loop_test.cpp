@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "console/console.h"
+
 #include "console/main_menu.h"
 #include "frame/selections.h"
 #include "tests/support/harness.h"
@@ -67,4 +71,18 @@ TEST(GameLoop, AfterAnActionAnArrowReturnsToTheMenuAndEndLeavesAtOnce) {
   EXPECT_EQ(h.RunGame(0), 0);
   EXPECT_EQ(World.clock.minute, 450);
   EXPECT_EQ(h.terminal().KeysLeft(), 1u);
+}
+
+TEST(GameLoop, StartDayOneLeavesTheWorldAndScreenAsStartUpDoes) {
+  Harness played(kStartUpKeys);
+  played.RunGame(5);
+  const WorldState world = World;
+  const std::int32_t seed = RandomSeed;
+  const ScreenBytes screen = Console.screen;
+  Harness direct;
+  Harness::StartDayOne(5);
+  EXPECT_EQ(World, world);
+  EXPECT_EQ(RandomSeed, seed);
+  // The loop has drawn its menu bar over rows 1-3 since; the map below is the same.
+  EXPECT_TRUE(std::equal(screen.begin() + 3 * 160, screen.end(), Console.screen.begin() + 3 * 160));
 }

@@ -14,6 +14,8 @@
 #include "frame/game.h"
 #include "frame/selections.h"
 #include "platform/data_files.h"
+#include "world/daily_update.h"
+#include "world/scenario.h"
 #include "world/world_state.h"
 
 Harness::Harness(const std::string& script) {
@@ -57,6 +59,17 @@ int Harness::RunGame(int seed) {
 
 int Harness::RunGameFromClock() {
   return Run(GameOptions{});
+}
+
+void Harness::StartDayOne(int seed) {
+  RandomSeed = seed;
+  SetWindow(kWholeScreen);
+  SetColours(kBlue, kWhite);
+  ClearWindow();
+  InitScenario();
+  DailyUpdate();
+  BuildMainMenu();
+  ShowGameMap();
 }
 
 std::string Harness::Text(int column, int row, int length) {

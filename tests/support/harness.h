@@ -28,6 +28,11 @@ class Harness {
   // The same with the seed taken from the scripted terminal's clock.
   int RunGameFromClock();
 
+  // The game as start-up leaves it, without the start-up screens and their keys: day 1 at 07:00
+  // of this seed's scenario, the main menu defined and the map on the screen. Operations can then
+  // be called directly, after a test has set the world up as it needs.
+  static void StartDayOne(int seed = 0);
+
   // The console's own screen (not the last presented one), as UTF-8 text and attribute bytes.
   static std::string Row(int row);  // 1-based, full width
   static std::string Text(int column, int row, int length);

@@ -233,8 +233,8 @@ TEST_F(DailyUpdateTest, ClearsTheDaysMarksAndFreesTheLabs) {
     World.labs[l].source = 7;
     World.labs[l].backAt = 900;
   }
-  World.analysisLog.count = 3;
-  World.sampleLog.count = 12;
+  World.analysisLog.assign(5, AnalysisEntry{700, 3});
+  World.sampleLog.assign(13, SampleEntry{600, 4, 5});
   for (int i = 1; i <= kSourceCount; ++i) World.sources[i].labAccepted = 1;
   for (int k = 1; k <= kWeatherPoints; ++k) World.meteoReportTaken[k] = 1;
   Update(8);
@@ -243,8 +243,8 @@ TEST_F(DailyUpdateTest, ClearsTheDaysMarksAndFreesTheLabs) {
     EXPECT_EQ(World.labs[l].source, 0);
     EXPECT_TRUE(LabAvailable(l, 0));
   }
-  EXPECT_EQ(World.analysisLog.count, 0);
-  EXPECT_EQ(World.sampleLog.count, 0);
+  EXPECT_TRUE(World.analysisLog.empty());
+  EXPECT_TRUE(World.sampleLog.empty());
   for (int i = 1; i <= kSourceCount; ++i) EXPECT_EQ(World.sources[i].labAccepted, 0);
   for (int k = 1; k <= kWeatherPoints; ++k) EXPECT_EQ(World.meteoReportTaken[k], 0);
 }

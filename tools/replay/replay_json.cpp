@@ -199,27 +199,25 @@ std::string StateJson() {
       s.push_back(']');
     }
     {
-      const AnalysisLog& log = World.analysisLog;
       std::string& s = o.Key("analysisLog");
       s.push_back('[');
-      for (int k = 1; k <= log.count && k <= kAnalysisLogSize; ++k) {
-        if (k > 1) s.push_back(',');
+      for (const AnalysisEntry& entry : World.analysisLog) {
+        if (s.back() != '[') s.push_back(',');
         Obj e(s);
-        e.Int("endAt", log.endAt[k]);
-        e.Int("source", log.source[k]);
+        e.Int("endAt", entry.endAt);
+        e.Int("source", entry.source);
       }
       s.push_back(']');
     }
     {
-      const SampleLog& log = World.sampleLog;
       std::string& s = o.Key("sampleLog");
       s.push_back('[');
-      for (int k = 1; k <= log.count && k <= kSampleLogSize; ++k) {
-        if (k > 1) s.push_back(',');
+      for (const SampleEntry& entry : World.sampleLog) {
+        if (s.back() != '[') s.push_back(',');
         Obj e(s);
-        e.Int("endAt", log.endAt[k]);
-        e.Int("x", log.x[k]);
-        e.Int("y", log.y[k]);
+        e.Int("endAt", entry.endAt);
+        e.Int("x", entry.x);
+        e.Int("y", entry.y);
       }
       s.push_back(']');
     }

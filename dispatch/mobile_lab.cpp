@@ -1,0 +1,6 @@
+#include "dispatch/mobile_lab.h"
+
+// Not built yet.
+void DispatchMobileLab() {}
+void SendLabToPoint() {}
+void SendLabToEnterprise() {}

@@ -1,0 +1,4 @@
+#include "dispatch/repair_crew.h"
+
+// Not built yet.
+void DispatchRepairCrew() {}

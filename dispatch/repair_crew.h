@@ -1,0 +1,4 @@
+#pragma once
+
+// Main-menu item 6: the repair crew sent to a station out of order.
+void DispatchRepairCrew();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+#include "world/world_state.h"
+
+// Main-menu item 3: the six weather reports of the meteorological service.
+void RequestWeatherReport();
+
+// The side the wind comes from, for the direction d (radians) it blows towards.
+std::string WindDirectionName(Real d);
