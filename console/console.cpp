@@ -4,6 +4,7 @@
 #include <string>
 
 #include "encoding/cp866.h"
+#include "platform/fatal.h"
 
 ConsoleState Console;
 
@@ -183,6 +184,8 @@ std::uint8_t ReadKeyByte() {
     Console.pendingCode = false;
     return Console.pendingCodeValue;
   }
+  // Without a terminal no key can come: the game cannot go on.
+  if (attached == nullptr) Fatal("no terminal to read keys from", 2);
   PresentScreen();
   const KeyPress key = attached->ReadKey();
   if (key.extended) {
@@ -203,15 +206,24 @@ TimeOfDay ReadTimeOfDay() {
   return attached ? attached->Now() : TimeOfDay{};
 }
 
+namespace {
+
+bool OnScreen(int column, int row) {
+  return column >= 1 && row >= 1 && column <= Console.columns && row <= kScreenRows;
+}
+
+}  // namespace
+
+// Outside the screen there is nothing: a blank without colour.
 std::uint8_t CellChar(int column, int row) {
-  return Console.screen[CellOffset(column, row)];
+  return OnScreen(column, row) ? Console.screen[CellOffset(column, row)] : 0;
 }
 std::uint8_t CellAttribute(int column, int row) {
-  return Console.screen[CellOffset(column, row) + 1];
+  return OnScreen(column, row) ? Console.screen[CellOffset(column, row) + 1] : 0;
 }
 
 void PutCell(int column, int row, std::uint8_t ch, std::uint8_t attribute) {
-  if (column < 1 || row < 1 || column > Console.columns || row > kScreenRows) return;
+  if (!OnScreen(column, row)) return;
   const std::size_t at = CellOffset(column, row);
   Console.screen[at] = ch;
   Console.screen[at + 1] = attribute;

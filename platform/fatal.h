@@ -16,3 +16,7 @@ class FatalError : public std::runtime_error {
 };
 
 [[noreturn]] void Fatal(const std::string& message, int status = 1);
+
+// Leaves the game at once with this status and no message, along the same path: the trainee
+// asked to leave while the game could not be shown.
+[[noreturn]] void LeaveAtOnce(int status);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the ordinary build, then the same suites under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting check.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting and layering checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -13,3 +13,4 @@ for preset in dev asan; do
   ctest --preset "$preset" -j "$jobs"
 done
 scripts/check-format.sh
+scripts/check-layers.sh

@@ -2,7 +2,9 @@
 
 int ReportFatalError(Terminal& terminal, const FatalError& error, std::FILE* out) {
   terminal.Restore();
-  std::fprintf(out, "krenot: %s\n", error.what());
-  std::fflush(out);
+  if (*error.what() != '\0') {
+    std::fprintf(out, "krenot: %s\n", error.what());
+    std::fflush(out);
+  }
   return error.status();
 }

@@ -19,6 +19,7 @@
 
 #include "encoding/cp866.h"
 #include "encoding/key_codes.h"
+#include "platform/fatal.h"
 #include "platform/ncurses/key_decoding.h"
 #include "platform/ncurses/screen_guard.h"
 
@@ -353,10 +354,7 @@ KeyPress NcursesTerminal::ReadKey() {
     const int status = wget_wch(stdscr, &ch);
     if (status == ERR) {
       // A blocking read fails over and over only when the terminal has gone away.
-      if (++failures >= 64) {
-        RestoreTerminal();
-        std::exit(128 + SIGHUP);
-      }
+      if (++failures >= 64) Fatal("the terminal has gone away", 128 + SIGHUP);
       continue;
     }
     failures = 0;
@@ -370,10 +368,7 @@ KeyPress NcursesTerminal::ReadKey() {
     if (!key) continue;
     if (noticeShown_) {
       // The game cannot be seen, so its keys wait; leaving needs no view of it.
-      if (IsExtended(*key, kKeyEnd) || IsPlain(*key, kKeyEsc)) {
-        RestoreTerminal();
-        std::exit(0);
-      }
+      if (IsExtended(*key, kKeyEnd) || IsPlain(*key, kKeyEsc)) LeaveAtOnce(0);
       continue;
     }
     return *key;

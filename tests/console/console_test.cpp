@@ -4,6 +4,7 @@
 #include "console/keys.h"
 #include "console/text_window.h"
 #include "encoding/cp866.h"
+#include "platform/fatal.h"
 #include "tests/support/harness.h"
 
 TEST(Console, WritingIntoTheBottomRightCellScrollsTheWholeScreen) {
@@ -208,4 +209,21 @@ TEST(Cp866, EveryByteRoundTripsThroughUnicode) {
   EXPECT_EQ(Cp866ToUtf8(Utf8ToCp866("ОКСИД СЕРЫ")), "ОКСИД СЕРЫ");
   EXPECT_EQ(Utf8ToCp866("€"), "?");
   EXPECT_EQ(TextLength("Сервис"), 6);
+}
+
+TEST(Console, CellsOutsideTheScreenReadAsNothingAndTakeNothing) {
+  Harness h;
+  PutCell(81, 1, 'x', 0x1F);
+  PutCell(1, 26, 'x', 0x1F);
+  EXPECT_EQ(CellChar(81, 1), 0);
+  EXPECT_EQ(CellAttribute(0, 5), 0);
+  EXPECT_EQ(CellChar(1, 26), 0);
+  SetTextMode(40);
+  EXPECT_EQ(CellChar(41, 1), 0) << "the 40-column screen ends at column 40";
+}
+
+TEST(Console, AKeyReadWithoutATerminalIsFatal) {
+  Harness h;
+  AttachTerminal(nullptr);
+  EXPECT_THROW(ReadKeyByte(), FatalError);
 }

@@ -54,4 +54,18 @@ TEST(FatalReport, PassesTheErrorsOwnStatusOn) {
   std::fclose(out);
 }
 
+TEST(FatalReport, LeavingAtOnceRestoresTheTerminalAndPrintsNothing) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  RestoreWatcher terminal(out);
+  try {
+    LeaveAtOnce(0);
+  } catch (const FatalError& leaving) {
+    EXPECT_EQ(ReportFatalError(terminal, leaving, out), 0);
+  }
+  EXPECT_EQ(terminal.restores, 1);
+  EXPECT_EQ(Contents(out), "");
+  std::fclose(out);
+}
+
 }  // namespace

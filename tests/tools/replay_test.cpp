@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/replay/replay_json.h"
+#include "world/world_state.h"
+
 namespace {
 
 struct ReplayRun {
@@ -127,4 +130,15 @@ TEST(Replay, TheSeedReplacesTheClock) {
   ASSERT_FALSE(c.lines.empty());
   EXPECT_EQ(a.lines[0], b.lines[0]);
   EXPECT_NE(a.lines[0], c.lines[0]);
+}
+
+TEST(ReplayState, TheDaysLogsArePrintedAsTheirEntriesInOrder) {
+  World = WorldState{};
+  World.analysisLog = {{700, 3}, {800, 15}};
+  for (int k = 1; k <= 13; ++k) World.sampleLog.push_back({600 + k, k, 20 - k});
+  const std::string state = StateJson();
+  EXPECT_TRUE(
+      Has(state, "\"analysisLog\":[{\"endAt\":700,\"source\":3},{\"endAt\":800,\"source\":15}]"));
+  EXPECT_TRUE(Has(state, "\"sampleLog\":[{\"endAt\":601,\"x\":1,\"y\":19},"));
+  EXPECT_TRUE(Has(state, "{\"endAt\":613,\"x\":13,\"y\":7}],\"averageGrade\""));
 }

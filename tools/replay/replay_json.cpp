@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "encoding/cp866.h"
+#include "tools/replay/state_fields.h"
 #include "world/world_state.h"
 
 namespace {
@@ -53,26 +54,6 @@ class Obj {
   bool first_ = true;
 };
 
-template <typename Array>
-void IntArray(std::string& out, const Array& a, int from, int to) {
-  out.push_back('[');
-  for (int i = from; i <= to; ++i) {
-    if (i > from) out.push_back(',');
-    out += std::to_string(a[i]);
-  }
-  out.push_back(']');
-}
-
-template <typename Array>
-void RealArray(std::string& out, const Array& a, int from, int to) {
-  out.push_back('[');
-  for (int i = from; i <= to; ++i) {
-    if (i > from) out.push_back(',');
-    out += Real17(a[i]);
-  }
-  out.push_back(']');
-}
-
 }  // namespace
 
 std::string ScreenJson(const ScreenBytes& screen, int columns, int cursorColumn, int cursorRow) {
@@ -114,113 +95,81 @@ std::string ScreenJson(const ScreenBytes& screen, int columns, int cursorColumn,
   return out;
 }
 
+namespace {
+
+// Values of the state line, by type: numbers, arrays, and records through their field lists.
+void WriteValue(std::string& out, std::int32_t v) {
+  out += std::to_string(v);
+}
+void WriteValue(std::string& out, std::uint8_t v) {
+  out += std::to_string(v);
+}
+void WriteValue(std::string& out, double v) {
+  out += Real17(v);
+}
+
+template <typename Record>
+void WriteValue(std::string& out, const Record& record);
+
+template <typename Sequence>
+void WriteSequence(std::string& out, const Sequence& items) {
+  out.push_back('[');
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out.push_back(',');
+    first = false;
+    WriteValue(out, item);
+  }
+  out.push_back(']');
+}
+
+template <typename T, int N>
+void WriteValue(std::string& out, const OneBased<T, N>& items) {
+  WriteSequence(out, items.items);
+}
+template <typename T, std::size_t N>
+void WriteValue(std::string& out, const std::array<T, N>& items) {
+  WriteSequence(out, items);
+}
+template <typename T>
+void WriteValue(std::string& out, const std::vector<T>& items) {
+  WriteSequence(out, items);
+}
+
+template <typename Record, typename Fields>
+void WriteListed(Obj& o, const Record& record, const Fields& fields) {
+  std::apply(
+      [&](const auto&... field) { (WriteValue(o.Key(field.name), record.*field.member), ...); },
+      fields);
+}
+
+template <typename Record>
+void WriteFields(Obj& o, const Record& record) {
+  static_assert(EveryFieldDecided<Record>(),
+                "a field of this record is neither printed nor left out of the state line");
+  WriteListed(o, record, StateFields<Record>::printed);
+}
+
+template <typename Record>
+void WriteValue(std::string& out, const Record& record) {
+  Obj o(out);
+  WriteFields(o, record);
+}
+
+}  // namespace
+
 std::string StateJson() {
   std::string out;
   {
     Obj o(out);
     o.Key("kind") += "\"state\"";
-    o.Int("day", World.clock.day);
-    o.Int("minute", World.clock.minute);
-    o.Int("dayEnded", World.clock.dayEnded);
-    o.Int("timeCharged", World.timeCharged);
+    using Fields = StateFields<WorldState>;
+    static_assert(EveryFieldDecided<WorldState>(),
+                  "a world field is neither printed nor left out of the state line");
+    WriteFields(o, World.clock);
+    WriteListed(o, World, Fields::beforeSeed);
     o.Int("randomSeed", RandomSeed);
-    {
-      const WeatherSeries& w = World.weatherSeries;
-      std::string& s = o.Key("weatherSeries");
-      Obj series(s);
-      RealArray(series.Key("temperature"), w.temperature, 1, kWeatherPoints);
-      RealArray(series.Key("pressure"), w.pressure, 1, kWeatherPoints);
-      RealArray(series.Key("windDirection"), w.windDirection, 1, kWeatherPoints);
-      RealArray(series.Key("windSpeed"), w.windSpeed, 1, kWeatherPoints);
-      RealArray(series.Key("rain"), w.rain, 1, kWeatherPoints);
-    }
-    {
-      const WeatherState& w = World.weather;
-      Obj weather(o.Key("weather"));
-      weather.Int("temperature", w.temperature);
-      weather.Int("pressure", w.pressure);
-      weather.Real("windDirection", w.windDirection);
-      weather.Real("windSpeed", w.windSpeed);
-      weather.Int("raining", w.raining);
-      weather.Int("calmMinutes", w.calmMinutes);
-    }
-    IntArray(o.Key("calmHours"), World.calmHours, 0, 24);
-    IntArray(o.Key("meteoReportTaken"), World.meteoReportTaken, 1, kWeatherPoints);
-    {
-      std::string& s = o.Key("sources");
-      s.push_back('[');
-      for (int i = 1; i <= kSourceCount; ++i) {
-        if (i > 1) s.push_back(',');
-        const EmissionSource& src = World.sources[i];
-        Obj so(s);
-        RealArray(so.Key("regime"), src.regime, 1, kPeriodCount);
-        so.Int("regimeChangeAt", src.regimeChangeAt);
-        so.Int("accidentStart", src.accidentStart);
-        so.Int("accidentEnd", src.accidentEnd);
-        so.Int("labAccepted", src.labAccepted);
-      }
-      s.push_back(']');
-    }
-    {
-      std::string& s = o.Key("stations");
-      s.push_back('[');
-      for (int k = 1; k <= kStationCount; ++k) {
-        if (k > 1) s.push_back(',');
-        const ControlStation& st = World.stations[k];
-        Obj so(s);
-        so.Int("workFrom", st.workFrom);
-        so.Int("failAt", st.failAt);
-        so.Int("repairedAt", st.repairedAt);
-        so.Int("nextFailAt", st.nextFailAt);
-        so.Int("working", st.working);
-      }
-      s.push_back(']');
-    }
-    {
-      Obj crew(o.Key("crew"));
-      crew.Int("station", World.crew.station);
-      crew.Int("busyUntil", World.crew.busyUntil);
-    }
-    {
-      std::string& s = o.Key("labs");
-      s.push_back('[');
-      for (int l = 1; l <= kLabCount; ++l) {
-        if (l > 1) s.push_back(',');
-        const MobileLab& lab = World.labs[l];
-        Obj lo(s);
-        lo.Int("task", lab.task);
-        lo.Int("x", lab.x);
-        lo.Int("y", lab.y);
-        lo.Int("source", lab.source);
-        lo.Int("arriveAt", lab.arriveAt);
-        lo.Int("workEndAt", lab.workEndAt);
-        lo.Int("backAt", lab.backAt);
-      }
-      s.push_back(']');
-    }
-    {
-      std::string& s = o.Key("analysisLog");
-      s.push_back('[');
-      for (const AnalysisEntry& entry : World.analysisLog) {
-        if (s.back() != '[') s.push_back(',');
-        Obj e(s);
-        e.Int("endAt", entry.endAt);
-        e.Int("source", entry.source);
-      }
-      s.push_back(']');
-    }
-    {
-      std::string& s = o.Key("sampleLog");
-      s.push_back('[');
-      for (const SampleEntry& entry : World.sampleLog) {
-        if (s.back() != '[') s.push_back(',');
-        Obj e(s);
-        e.Int("endAt", entry.endAt);
-        e.Int("x", entry.x);
-        e.Int("y", entry.y);
-      }
-      s.push_back(']');
-    }
+    WriteListed(o, World, Fields::printed);
     o.Real("averageGrade", AverageGrade);
   }
   return out;
