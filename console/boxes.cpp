@@ -2,6 +2,7 @@
 
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/scoped_screen.h"
 #include "console/text_window.h"
 #include "encoding/cp866.h"
 
@@ -17,7 +18,7 @@ void WriteBoxTitle(const std::string& title, int span) {
 }  // namespace
 
 void MessageBox(const std::string& title, const std::string& text) {
-  SaveScreen();
+  const ScopedScreen saved;
   SetConsoleWindow(kWholeScreen);
   SetColours(kWhite, kMagenta);
   DrawDoubleFrame({5, 10, 57, 12}, kWhite, kMagenta);
@@ -28,7 +29,6 @@ void MessageBox(const std::string& title, const std::string& text) {
   ClearToEndOfLine();
   WriteText(" " + text);
   ReadKey();
-  RestoreScreen();
 }
 
 InfoBoxSpec MakeInfoBox(const Rect& frame, const std::string& title,
@@ -43,7 +43,7 @@ InfoBoxSpec MakeInfoBox(const Rect& frame, const std::string& title,
 void InfoBox(const InfoBoxSpec& info) {
   const InfoBoxSpec box = info;
   const Rect& frame = box.frame;
-  SaveScreen();
+  const ScopedScreen saved;
   SetConsoleWindow(kWholeScreen);
   DrawDoubleFrame(frame, kWhite, kBlack);
   SetColours(kYellow, kBlack);
@@ -55,5 +55,4 @@ void InfoBox(const InfoBoxSpec& info) {
     WriteText(box.lines[i]);
   }
   ReadKey();
-  RestoreScreen();
 }

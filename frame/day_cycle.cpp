@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/main_menu.h"
 #include "console/popup_menu.h"
+#include "console/scoped_screen.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
@@ -48,31 +49,33 @@ void EndOfDayCheck() {
     clock.dayEnded = 0;
     return;
   }
-  SaveScreen();
-  if (clock.minute != kReportByChoiceMinute) ShowDayOverNotice();
-  // The report judges the ending day: day and times not yet moved on.
-  DailyReport();
-  clock.dayEnded = 1;
-  clock.minute = kDayStartMinute;
-  clock.day += 1;
-  DailyUpdate();
-  RestoreScreen();
+  {
+    const ScopedScreen saved;
+    if (clock.minute != kReportByChoiceMinute) ShowDayOverNotice();
+    // The report judges the ending day: day and times not yet moved on.
+    DailyReport();
+    clock.dayEnded = 1;
+    clock.minute = kDayStartMinute;
+    clock.day += 1;
+    DailyUpdate();
+  }
   // The restored map still carries the old date and time.
   ShowClock();
 }
 
 void TakeBreak() {
-  SaveScreen();
-  MenuChoice = AskBreakKind();
-  SetWindow(kWholeScreen);
-  if (MenuChoice == 1) {
-    BreakChoice = AskBreakLength();
-    // A break past 20:00 is noticed by the check before the next main-menu action.
-    World.clock.minute += kBreakMinutes[BreakChoice - 1];
-  } else {
-    World.clock.minute = kDayOverMinute;
-    EndOfDayCheck();
+  {
+    const ScopedScreen saved;
+    MenuChoice = AskBreakKind();
+    SetWindow(kWholeScreen);
+    if (MenuChoice == 1) {
+      BreakChoice = AskBreakLength();
+      // A break past 20:00 is noticed by the check before the next main-menu action.
+      World.clock.minute += kBreakMinutes[BreakChoice - 1];
+    } else {
+      World.clock.minute = kDayOverMinute;
+      EndOfDayCheck();
+    }
   }
-  RestoreScreen();
   ShowClock();
 }
