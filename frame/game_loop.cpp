@@ -1,3 +1,4 @@
+#include "analysis/service_menu.h"
 #include "console/city_map.h"
 #include "console/console.h"
 #include "console/keys.h"
@@ -13,6 +14,7 @@
 #include "frame/day_cycle.h"
 #include "frame/game.h"
 #include "frame/selections.h"
+#include "reference/reference_screens.h"
 #include "reference/title_screen.h"
 #include "world/daily_update.h"
 #include "world/scenario.h"
@@ -42,6 +44,12 @@ void StartUp(const GameOptions& options) {
 
 void RunAction(int item) {
   switch (item) {
+    case 1:
+      ServiceMenu();
+      break;
+    case 2:
+      ShowReference();
+      break;
     case 3:
       RequestWeatherReport();
       break;
@@ -66,7 +74,6 @@ void RunAction(int item) {
       TakeBreak();
       break;
     default:
-      // The other actions join the loop as they are built.
       break;
   }
 }

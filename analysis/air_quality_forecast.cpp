@@ -1,0 +1,4 @@
+#include "analysis/programs.h"
+
+// Not built yet.
+void AirQualityForecast() {}
