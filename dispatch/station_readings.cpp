@@ -19,9 +19,11 @@ namespace {
 
 constexpr int kTableCost = 20;
 
-constexpr int kOneStation = 1;
+constexpr int kOneStation = 1;  // the outer menu's first item
+// The station number that stands for all four in the table and the readings menu.
+constexpr int kAllStations = 0;
 
-// The trainee's visit: the idle charge is waived once any table has been read.
+// The trainee's visit: once any table has been read, leaving a menu costs nothing more.
 struct Visit {
   bool tableShown = false;
   void LeaveMenu() const {
@@ -49,7 +51,7 @@ int PickStation() {
 }
 
 void ShowTable(int station, int mode) {
-  const int bottom = station == 0 ? 21 : 18;
+  const int bottom = station == kAllStations ? 21 : 18;
   DrawSingleFrame({5, 14, 74, bottom}, kYellow, kBlack);
   // Straight to the console: the recorded window stays the whole screen the frame left.
   SetConsoleWindow(6, 15, 73, bottom - 1);
@@ -59,8 +61,8 @@ void ShowTable(int station, int mode) {
     WriteText(" | " + PadRight(World.ingredients[j].name, 10));
   MoveCursor(1, 2);
   for (int i = 0; i < 67; ++i) WriteText("─");
-  const int first = station == 0 ? 1 : station;
-  const int last = station == 0 ? kStationCount : station;
+  const int first = station == kAllStations ? 1 : station;
+  const int last = station == kAllStations ? kStationCount : station;
   int row = 3;
   for (int s = first; s <= last; ++s) {
     MoveCursor(1, row++);
@@ -69,9 +71,9 @@ void ShowTable(int station, int mode) {
   }
 }
 
-// Station 0 stands for all four.
-void ReadingsMenu(int station, int outerItem, Visit& visit) {
-  const int top = outerItem == kOneStation ? 8 : 9;
+void ReadingsMenu(int station, Visit& visit) {
+  // Under the outer menu's item that led here.
+  const int top = station == kAllStations ? 9 : 8;
   const MenuSpec menu =
       MakeMenu("ВАМ НЕОБХОДИМА", {16, top, 51, top + 3},
                {"Полная числовая информация", "Сравнение показания станций с ПДК"});
@@ -103,8 +105,8 @@ void ShowStationReadings() {
     const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
     SetWindow(kWholeScreen);
     if (choice.key == kKeyEsc) break;
-    const int station = choice.item == kOneStation ? PickStation() : 0;
-    ReadingsMenu(station, choice.item, visit);
+    const int station = choice.item == kOneStation ? PickStation() : kAllStations;
+    ReadingsMenu(station, visit);
   }
   RestoreScreen();
   visit.LeaveMenu();

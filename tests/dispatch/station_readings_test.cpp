@@ -222,7 +222,8 @@ TEST(StationReadings, OneStationIsPickedOnTheMapWithThePrompt) {
   const std::vector<std::string> map = Harness::Rows();
   EXPECT_THROW(ShowStationReadings(), ScriptEnded);
   for (int row = 3; row <= 23; ++row) EXPECT_EQ(Harness::Row(row), map[row - 1]) << row;
-  EXPECT_EQ(Harness::Text(1, 24, 59), "Укажите курсором станцию,показания которой Вы запрашиваете ");
+  EXPECT_EQ(Harness::Text(1, 24, 59),
+            "Укажите курсором станцию,показания которой Вы запрашиваете ");
   EXPECT_EQ(Harness::Attr(1, 24), kYellowCell);
   EXPECT_EQ(Harness::Attr(80, 24), kYellowCell);
 }
