@@ -1,5 +1,135 @@
 #include "dispatch/station_readings.h"
 
-// Not built yet.
-void ShowStationReadings() {}
-void WriteStationRow(int, int) {}
+#include "console/boxes.h"
+#include "console/city_map.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/popup_menu.h"
+#include "console/status_clock.h"
+#include "console/text_layout.h"
+#include "console/text_window.h"
+#include "frame/selections.h"
+#include "frame/time_charging.h"
+#include "world/dispersion.h"
+#include "world/predicates.h"
+#include "world/world_state.h"
+
+namespace {
+
+constexpr int kTableCost = 20;
+
+constexpr int kOneStation = 1;  // the outer menu's first item
+// The station number that stands for all four in the table and the readings menu.
+constexpr int kAllStations = 0;
+
+// The trainee's visit: once any table has been read, leaving a menu costs nothing more.
+struct Visit {
+  bool tableShown = false;
+  void LeaveMenu() const {
+    if (!tableShown) World.clock.minute += kIdleMenuCost;
+    ShowClock();
+  }
+};
+
+// Displayed values stay within the field's reach; the colour is judged before this.
+Real DisplayedValue(Real c) {
+  if (c < 0.001) return 0;
+  if (c > 99999) return 99999;
+  return c;
+}
+
+int PickStation() {
+  SaveScreen();
+  ShowGameMap();
+  ShowMapPrompt("Укажите курсором станцию,показания которой Вы запрашиваете");
+  const MapPick pick = PickOnMap(kPickStation);
+  CursorX = pick.x;
+  CursorY = pick.y;
+  RestoreScreen();
+  return pick.index;
+}
+
+void ShowTable(int station, int mode) {
+  const int bottom = station == kAllStations ? 21 : 18;
+  DrawSingleFrame({5, 14, 74, bottom}, kYellow, kBlack);
+  // Straight to the console: the recorded window stays the whole screen the frame left.
+  SetConsoleWindow(6, 15, 73, bottom - 1);
+  MoveCursor(1, 1);
+  WriteText(" N");
+  for (int j = 1; j <= kIngredientCount; ++j)
+    WriteText(" | " + PadRight(World.ingredients[j].name, 10));
+  MoveCursor(1, 2);
+  for (int i = 0; i < 67; ++i) WriteText("─");
+  const int first = station == kAllStations ? 1 : station;
+  const int last = station == kAllStations ? kStationCount : station;
+  int row = 3;
+  for (int s = first; s <= last; ++s) {
+    MoveCursor(1, row++);
+    WriteText(FormatInt(s, 2));
+    WriteStationRow(s, mode);
+  }
+}
+
+void ReadingsMenu(int station, Visit& visit) {
+  // Under the outer menu's item that led here.
+  const int top = station == kAllStations ? 9 : 8;
+  const MenuSpec menu =
+      MakeMenu("ВАМ НЕОБХОДИМА", {16, top, 51, top + 3},
+               {"Полная числовая информация", "Сравнение показания станций с ПДК"});
+  SaveScreen();
+  for (;;) {
+    const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
+    SetWindow(kWholeScreen);
+    if (choice.key == kKeyEsc) break;
+    SaveScreen();
+    ShowTable(station, choice.item);
+    ReadKey();
+    RestoreScreen();
+    World.clock.minute += kTableCost;
+    visit.tableShown = true;
+    ShowClock();
+  }
+  RestoreScreen();
+  visit.LeaveMenu();
+}
+
+}  // namespace
+
+void ShowStationReadings() {
+  Visit visit;
+  SaveScreen();
+  const MenuSpec menu =
+      MakeMenu("ВЫ ЗАПРАШИВАЕТЕ ПОКАЗАНИЯ", {14, 6, 45, 9}, {"Одной станции", "Всех станций"});
+  for (;;) {
+    const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
+    SetWindow(kWholeScreen);
+    if (choice.key == kKeyEsc) break;
+    const int station = choice.item == kOneStation ? PickStation() : kAllStations;
+    ReadingsMenu(station, visit);
+  }
+  RestoreScreen();
+  visit.LeaveMenu();
+}
+
+void WriteStationRow(int s, int mode) {
+  const std::int32_t t = World.clock.minute;
+  if (!StationWorking(s, t)) {
+    WriteInColours("         СТАНЦИЯ НЕИСПРАВНА        ", kRedOnBlack);
+    SetAttribute(AttributeOf(kYellowOnBlack));
+    return;
+  }
+  const ControlStation& station = World.stations[s];
+  const Concentrations c = ConcentrationAt(station.x, station.y, t);
+  for (int j = 1; j <= kIngredientCount; ++j) {
+    const bool above = c[j] > World.ingredients[j].mpc;
+    const ColourPair colours = above ? kRedOnBlack : kYellowOnBlack;
+    WriteInColours(" │ ", kYellowOnBlack);
+    if (mode == 1) {
+      WriteInColours(FormatReal(DisplayedValue(c[j]), 7, 3) + "   ", colours);
+    } else {
+      WriteInColours(above ? " ВЫШЕ ПДК " : "   НОРМА  ", colours);
+    }
+  }
+  SetAttribute(AttributeOf(kYellowOnBlack));
+}

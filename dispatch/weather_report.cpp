@@ -1,7 +1,96 @@
 #include "dispatch/weather_report.h"
 
-// Not built yet.
-void RequestWeatherReport() {}
-std::string WindDirectionName(Real) {
-  return {};
+#include "console/boxes.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/popup_menu.h"
+#include "console/status_clock.h"
+#include "console/text_layout.h"
+#include "console/text_window.h"
+#include "frame/time_charging.h"
+#include "world/rounding.h"
+
+namespace {
+
+constexpr int kReportCost = 15;
+
+// A wind at or below this speed is no wind worth a direction.
+constexpr Real kCalmReportSpeed = 0.5;
+
+const char* const kReportTitles[kWeatherPoints] = {
+    "СЕГОДНЯ В 8.00 ОЖИДАЕТСЯ:", "СЕГОДНЯ В 15.00  ОЖИДАЕТСЯ:", "СЕГОДНЯ В 22.00 ОЖИДАЕТСЯ:",
+    "ЗАВТРА В 15.00 ОЖИДАЕТСЯ:", "ЧЕРЕЗ 3 ДНЯ ОЖИДАЕТСЯ:",      "ЧЕРЕЗ 6 ДНЕЙ ОЖИДАЕТСЯ:",
+};
+
+MenuSpec ReportMenu() {
+  return MakeMenu(
+      "КАКУЮ МЕТЕОСВОДКУ ВЫ ЗАПРАШИВАЕТЕ?", {14, 6, 70, 13},
+      {"На 8.00 текущего дня;", "На 15.00 текущего дня;", "На 22.00 текущего дня;",
+       "На 15.00 завтрашнего дня;", "Прогноз на трое суток;", "Прогноз на шесть суток;"});
+}
+
+// Today's points are told from the day's actual rain interval, compared with the two hours after
+// the report's moment; the later points only have a forecast share of rain.
+std::string PrecipitationLine(int k) {
+  const WeatherSeries& series = World.weatherSeries;
+  if (k <= 3) {
+    const Real start = series.rain[1];
+    const Real end = series.rain[2];
+    const int windowStart = 420 * k + 60;
+    const int windowEnd = 420 * k + 180;
+    return start <= windowEnd && end >= windowStart ? "возможен дождь" : "дождь не ожидается";
+  }
+  const Real share = series.rain[k];
+  if (share < 0.1) return "Без осадков";
+  if (share < 0.5) return "Кратковременный дождь";
+  if (share < 0.8) return "дождь";
+  return "непрерывный дождь";
+}
+
+void ShowReport(int k) {
+  const WeatherSeries& series = World.weatherSeries;
+  const Real speed = series.windSpeed[k];
+  const bool windy = speed > kCalmReportSpeed;
+  const std::string windLine =
+      windy ? "Ветер " + WindDirectionName(series.windDirection[k]) : "Безветрие";
+  const std::string speedLine =
+      windy ? "Скорость ветра около " + FormatReal(speed, 3, 1) + " м/сек" : "";
+  InfoBox(MakeInfoBox(
+      {5, 7 + k, 65, 13 + k}, kReportTitles[k - 1],
+      {"Температура около " + FormatInt(RoundToInt(series.temperature[k]), 3) + " градусов",
+       "Давление " + FormatInt(RoundToInt(series.pressure[k]), 3) + " мм.рт.ст.", windLine,
+       speedLine, PrecipitationLine(k)}));
+}
+
+}  // namespace
+
+void RequestWeatherReport() {
+  ClearTimeCharged();
+  SaveScreen();
+  const MenuSpec menu = ReportMenu();
+  for (;;) {
+    const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
+    SetWindow(kWholeScreen);
+    if (choice.key == kKeyEsc) break;
+    ShowReport(choice.item);
+    // The analysis programs trust only the points whose reports were asked for today.
+    World.meteoReportTaken[choice.item] = 1;
+    ChargeTime(kReportCost);
+    ShowClock();
+  }
+  RestoreScreen();
+  ChargeIdleMenu();
+  ShowClock();
+}
+
+std::string WindDirectionName(Real d) {
+  // West first: it takes both ends of the circle.
+  if (d < 0.4 || !(d < 5.9)) return "западный";
+  if (d < 1.2) return "юго-западный";
+  if (d < 2) return "южный";
+  if (d < 2.7) return "юго-восточный";
+  if (d < 3.5) return "восточный";
+  if (d < 4.3) return "северо-восточный";
+  if (d < 5.1) return "северный";
+  return "северо-западный";
 }
