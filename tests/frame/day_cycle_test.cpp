@@ -193,7 +193,7 @@ TEST(TimeCharging, AMenuLeftWithoutAnActionCostsFiveMinutes) {
 }
 
 TEST(DayCycleGame, ReportNowGoesStraightToTheNextMorning) {
-  Harness h(kStartUpKeys + "Right*2 Enter x " + kReportNow);
+  Harness h(kStartUpKeys + "Right*2 Enter Esc x " + kReportNow);
   EXPECT_EQ(h.RunGame(3), -1);  // the script ran out where the loop waits after the action
   EXPECT_EQ(World.clock.day, 2);
   EXPECT_EQ(World.clock.minute, 420);
