@@ -1,0 +1,57 @@
+#include "console/keys.h"
+#include "console/popup_menu.h"
+#include "console/scoped_screen.h"
+#include "console/screen_image.h"
+#include "console/status_clock.h"
+#include "console/text_window.h"
+#include "frame/time_charging.h"
+#include "reference/reference_screens.h"
+#include "reference/screen_cost.h"
+
+namespace {
+
+// The screens in the order of the menu's items.
+using ReferenceScreen = void (*)();
+constexpr ReferenceScreen kScreens[] = {
+    ShowDispatcherInstructions, ShowPassportData, ShowMpcValues,     ShowStationState,
+    ShowCrewLocation,           ShowLabLocation,  ShowCurrentWeather};
+
+MenuSpec ReferenceMenu() {
+  return MakeMenu(
+      "КАКУЮ СПРАВКУ ВЫ ХОТИТЕ ПОЛУЧИТЬ ?", {14, 5, 70, 13},
+      {"Инструкцию диспетчеру", "Паспортные данные источников загрязнения",
+       "Значения ПДК для ингредиентов", "Состояние ССК", "Местонахождение ремонтной бригады",
+       "Местонахождение ПСК", "Текущие метеоданные"});
+}
+
+}  // namespace
+
+void ChargeReferenceScreen() {
+  ChargeTime(kReferenceScreenCost);
+  ShowClock();
+}
+
+void ShowReference() {
+  ClearTimeCharged();
+  {
+    const ScopedScreen saved;
+    const MenuSpec menu = ReferenceMenu();
+    for (;;) {
+      const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
+      SetWindow(kWholeScreen);
+      if (choice.key == kKeyEsc) break;
+      kScreens[choice.item - 1]();
+    }
+  }
+  // A visit that showed nothing still costs the time of looking.
+  ChargeIdleMenu();
+  ShowClock();
+}
+
+void ShowDispatcherInstructions() {
+  {
+    const ScopedScreen saved;
+    ShowInstructions();
+  }
+  ChargeReferenceScreen();
+}
