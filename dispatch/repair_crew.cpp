@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kDispatchCost = 15;
 constexpr int kWrongPickCost = 5;
-// After 17:00 a repair of up to six hours would not end the same evening.
+// After 17:00 the crew is not sent, so even the longest repair ends before midnight.
 constexpr int kLatestDispatch = 1020;
 constexpr int kLongestRepair = 360;
 
