@@ -1,4 +1,82 @@
 #include "dispatch/repair_crew.h"
 
-// Not built yet.
-void DispatchRepairCrew() {}
+#include "console/boxes.h"
+#include "console/city_map.h"
+#include "console/notice_window.h"
+#include "console/status_clock.h"
+#include "console/text_layout.h"
+#include "console/text_window.h"
+#include "frame/time_charging.h"
+#include "world/predicates.h"
+#include "world/random_real.h"
+#include "world/rounding.h"
+#include "world/world_state.h"
+
+namespace {
+
+constexpr int kDispatchCost = 15;
+constexpr int kWrongPickCost = 5;
+// After 17:00 the crew is not sent, so even the longest repair ends before midnight.
+constexpr int kLatestDispatch = 1020;
+constexpr int kLongestRepair = 360;
+
+bool AllStationsWorking(int m) {
+  for (int s = 1; s <= kStationCount; ++s) {
+    if (!StationWorking(s, m)) return false;
+  }
+  return true;
+}
+
+void ShowCrewBusy() {
+  ShowNoticeWindow(
+      {14, 9, 70, 16}, 2,
+      {"      И З В И Н И Т Е, направить ремонтную бригаду", "             Н Е В О З М О Ж Н О ",
+       "      Она занята на станции номер  " + FormatInt(World.crew.station, 2) + " .", "",
+       "      Новое задание ей можно дать только после", "      завершения работ на ней."});
+}
+
+// The trainee picks on the map as it stands, until a station out of order is found; each
+// working one picked costs time.
+int PickFaultyStation() {
+  for (;;) {
+    ShowMapPrompt("Укажите курсором неисправную ССК");
+    const MapPick pick = PickOnMap(kPickStation);
+    ClearMapPrompt();
+    if (!StationWorking(pick.index, World.clock.minute)) return pick.index;
+    MessageBox("Вы невнимательны:", "указанная Вами ССК исправна !");
+    ChargeTime(kWrongPickCost);
+    ShowClock();
+  }
+}
+
+void SendCrew(int s) {
+  MessageBox("", "Бригада направлена на указанную Вами ССК");
+  RepairCrew& crew = World.crew;
+  ControlStation& station = World.stations[s];
+  crew.station = s;
+  crew.busyUntil = World.clock.minute + RoundToInt(kLongestRepair * RandomReal());
+  // The station's lifetime after the repair stays as drawn: its next breakdown moves with it.
+  station.nextFailAt += crew.busyUntil - station.repairedAt;
+  station.repairedAt = crew.busyUntil;
+  ChargeTime(kDispatchCost);
+}
+
+}  // namespace
+
+void DispatchRepairCrew() {
+  ClearTimeCharged();
+  SaveScreen();
+  const int m = World.clock.minute;
+  if (AllStationsWorking(m)) {
+    MessageBox("Бригаду направлять не нужно:", "Все ССК исправны.");
+  } else if (!CrewFree(m)) {
+    ShowCrewBusy();
+  } else if (m > kLatestDispatch) {
+    MessageBox("Бригаду направить невозможно:", "ее рабочий день завершен.");
+  } else {
+    SendCrew(PickFaultyStation());
+  }
+  ChargeIdleMenu();
+  RestoreScreen();
+  ShowClock();
+}
