@@ -33,19 +33,6 @@ void PrepareCity() {
   SetColours(14, 0);
 }
 
-// Arrow keys from the starting cell (34, 12) to a cell.
-std::string PathTo(int column, int row) {
-  std::string keys;
-  const auto repeat = [&keys](const char* key, int n) {
-    if (n > 0) keys += std::string(key) + "*" + std::to_string(n) + " ";
-  };
-  repeat("Right", column - 34);
-  repeat("Left", 34 - column);
-  repeat("Down", row - 12);
-  repeat("Up", 12 - row);
-  return keys;
-}
-
 std::string Padded(const std::string& text) {
   return text + std::string(static_cast<std::size_t>(80 - TextLength(text)), ' ');
 }
@@ -106,7 +93,7 @@ TEST(CityMap, EverySourceAndStationCanBePicked) {
     const Real y = station ? World.stations[t.index].y : World.sources[t.index].y;
     const int column = static_cast<int>(2 * x + 1);
     const int row = static_cast<int>(23 - y);
-    h.Keys(PathTo(column, row) + "Enter");
+    h.Keys(MapPathTo(column, row) + "Enter");
     SetWindow(1, 1, 80, 25);
     ShowMap(nullptr);
     SetColours(14, 0);
@@ -191,7 +178,7 @@ TEST(CityMap, ARefusedPickLeavesTheMapAsItWas) {
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.name);
-    Harness h(PathTo(r.column, r.row) + "snap Enter snap Space snap Home");
+    Harness h(MapPathTo(r.column, r.row) + "snap Enter snap Space snap Home");
     PrepareCity();
     std::vector<ScreenBytes> screens;
     std::vector<std::pair<int, int>> cursors;
@@ -211,7 +198,7 @@ TEST(CityMap, ARefusedPickLeavesTheMapAsItWas) {
 }
 
 TEST(CityMap, TheRefusalBoxAsksForTheCursorToBePutRight) {
-  Harness h(PathTo(45, 5) + "Enter snap Space Left Left Enter");
+  Harness h(MapPathTo(45, 5) + "Enter snap Space Left Left Enter");
   PrepareCity();
   std::string boxRow;
   h.terminal().SetHook([&boxRow](ScriptStep::Kind) { boxRow = Harness::Text(6, 11, 51); });

@@ -16,19 +16,9 @@
 
 namespace {
 
-// Arrow keys from the map cursor's starting cell (34, 12) to map point (x, y), then Enter.
+// The map cursor to point (x, y), then Enter.
 std::string PickAt(int x, int y) {
-  const int column = 2 * x + 1;
-  const int row = 23 - y;
-  std::string keys;
-  const auto repeat = [&keys](const char* key, int n) {
-    if (n > 0) keys += std::string(key) + "*" + std::to_string(n) + " ";
-  };
-  repeat("Right", column - 34);
-  repeat("Left", 34 - column);
-  repeat("Down", row - 12);
-  repeat("Up", 12 - row);
-  return keys + "Enter ";
+  return MapPathToPoint(x, y) + "Enter ";
 }
 
 // One dispatch from the lab menu: the target, the pick, the key that closes the notice.

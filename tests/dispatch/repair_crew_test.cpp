@@ -19,17 +19,7 @@ namespace {
 // Arrow keys from the map cursor's starting cell (34, 12) to station s, then Enter.
 std::string PickStation(int s) {
   const ControlStation& st = World.stations[s];
-  const int column = 2 * static_cast<int>(st.x) + 1;
-  const int row = 23 - static_cast<int>(st.y);
-  std::string keys;
-  const auto repeat = [&keys](const char* key, int n) {
-    if (n > 0) keys += std::string(key) + "*" + std::to_string(n) + " ";
-  };
-  repeat("Right", column - 34);
-  repeat("Left", 34 - column);
-  repeat("Down", row - 12);
-  repeat("Up", 12 - row);
-  return keys + "Enter ";
+  return MapPathToPoint(static_cast<int>(st.x), static_cast<int>(st.y)) + "Enter ";
 }
 
 // A wrong pick and the key that closes its notice.

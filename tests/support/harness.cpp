@@ -95,6 +95,22 @@ std::vector<std::string> Harness::Rows() {
   return rows;
 }
 
+std::string MapPathTo(int column, int row) {
+  std::string keys;
+  const auto repeat = [&keys](const char* key, int n) {
+    if (n > 0) keys += std::string(key) + "*" + std::to_string(n) + " ";
+  };
+  repeat("Right", column - 34);
+  repeat("Left", 34 - column);
+  repeat("Down", row - 12);
+  repeat("Up", 12 - row);
+  return keys;
+}
+
+std::string MapPathToPoint(int x, int y) {
+  return MapPathTo(2 * x + 1, 23 - y);
+}
+
 namespace {
 
 std::string AttrRows() {

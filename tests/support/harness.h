@@ -43,6 +43,11 @@ class Harness {
   ScriptedTerminal terminal_;
 };
 
+// The arrow keys that carry the map cursor from its starting cell (34, 12) to a screen cell, and
+// those to a map point (column 2X + 1, row 23 - Y), each followed by a blank.
+std::string MapPathTo(int column, int row);
+std::string MapPathToPoint(int x, int y);
+
 // Compares the console's screen with tests/golden/NAME.txt and NAME.attr. On a mismatch writes
 // NAME.actual.txt/.attr into the build's golden-actual folder and fails; KRENOT_UPDATE_GOLDEN=1
 // rewrites the goldens.
