@@ -1,4 +1,113 @@
-#include "analysis/programs.h"
+#include <cstdint>
 
-// Not built yet.
-void FieldInterpolation() {}
+#include "analysis/programs.h"
+#include "console/boxes.h"
+#include "console/city_map.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/number_entry.h"
+#include "console/status_clock.h"
+#include "console/text_layout.h"
+#include "console/text_window.h"
+#include "frame/selections.h"
+#include "frame/time_charging.h"
+#include "world/dispersion.h"
+#include "world/random_real.h"
+#include "world/world_state.h"
+
+// The interpolation is simulated: the truth at the point and moment, blurred per ingredient by
+// the method's error of up to 10 %. The stations themselves are not consulted.
+
+namespace {
+
+constexpr int kEstimateCost = 20;
+constexpr int kRefusalCost = 5;
+
+struct Moment {
+  std::int32_t hours = 0;
+  std::int32_t minutes = 0;
+};
+
+Moment AskMoment() {
+  SetWindow(10, 7, 70, 9);
+  SetColours(kYellowOnBlack);
+  ClearWindow();
+  WriteAt(1, 1, "       Укажите время,в которое Вы хотите");
+  WriteAt(1, 2, "       получить интерполяцию поля загрязнения");
+  WriteAt(27, 3, "     час    мин");
+  Moment moment;
+  moment.hours = EnterNumber(7, {.x = 29, .y = 3, .width = 2, .max = 24}).value;
+  moment.minutes = EnterNumber(0, {.x = 36, .y = 3, .width = 2, .max = 60}).value;
+  return moment;
+}
+
+void PickPoint() {
+  SaveScreen();
+  ShowGameMap();
+  SetWindow(kWholeScreen);
+  SetColours(kYellowOnBlack);
+  MoveCursor(1, 25);
+  ClearToEndOfLine();
+  ShowMapPrompt("Укажите точку города,для которой следует провести интерполяцию");
+  const MapPick pick = PickOnMap(kPickPoint);
+  CursorX = pick.x;
+  CursorY = pick.y;
+  RestoreScreen();
+}
+
+void ShowEstimate(const Moment& moment, const Concentrations& field) {
+  SetWindow(10, 7, 70, 15);
+  SetColours(kYellowOnBlack);
+  ClearWindow();
+  WriteAt(1, 1,
+          "    По имеющимся данным на " + FormatInt(moment.hours, 4) + "  час.  " +
+              FormatInt(moment.minutes, 2) + " мин. метод ");
+  WriteAt(1, 2,
+          "  интерполяции дает в точке с координатами X=" + FormatInt(CursorX, 2) +
+              " и Y=" + FormatInt(CursorY, 2));
+  WriteAt(1, 3, "  следующие концентрации ингредиентов");
+  for (int j = 1; j <= kIngredientCount; ++j) {
+    WriteAt(10, 3 + j, World.ingredients[j].name + "-");
+    // The estimate, not the truth, is held against the MPC.
+    const bool above = field[j] > World.ingredients[j].mpc;
+    WriteInColours(FormatReal(field[j], 6, 4), above ? kRedOnBlack : kYellowOnBlack);
+  }
+}
+
+}  // namespace
+
+void FieldInterpolation() {
+  SaveScreen();
+  const Moment moment = AskMoment();
+  SetWindow(kWholeScreen);
+  RestoreScreen();
+  SaveScreen();
+  const std::int32_t t = moment.hours * 60 + moment.minutes;
+  if (t > World.clock.minute) {
+    // No readings exist yet for a moment still to come.
+    InfoBox(
+        MakeInfoBox({9, 7, 60, 11}, "",
+                    {"Поскольку указанный Вами момент еще не наступил,",
+                     "показаний станций контроля нет,а поэтому невоз-", "можна и интерполяция"}));
+    ChargeTime(kRefusalCost);
+    RestoreScreen();
+    // The restored screen still carries the old time.
+    ShowClock();
+    return;
+  }
+  PickPoint();
+  SaveScreen();
+  Concentrations field = ConcentrationAt(CursorX, CursorY, t);
+  // One draw per ingredient, in ingredient order.
+  for (int j = 1; j <= kIngredientCount; ++j) {
+    const Real r = RandomReal();
+    field[j] = (r * 0.2 + 0.9) * field[j];
+  }
+  ShowEstimate(moment, field);
+  ReadKey();
+  SetWindow(kWholeScreen);
+  RestoreScreen();
+  ChargeTime(kEstimateCost);
+  RestoreScreen();
+  ShowClock();
+}

@@ -1,0 +1,96 @@
+#include "analysis/field_tables.h"
+
+#include <string>
+
+#include "console/boxes.h"
+#include "console/city_map.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/scoped_screen.h"
+#include "console/status_clock.h"
+#include "console/text_layout.h"
+#include "console/text_window.h"
+#include "frame/selections.h"
+#include "frame/time_charging.h"
+
+namespace {
+
+constexpr int kFieldCost = 20;
+constexpr int kTableWidth = 70;
+
+std::string ConcentrationLine(int j, Real value) {
+  return "         " + World.ingredients[j].name + " - " + FormatReal(value, 6, 4);
+}
+
+}  // namespace
+
+Concentrations FieldFromScaledEmissions(Real x, Real y, const EmissionScale& scale) {
+  const DilutionFactors factors = Dispersion(x, y);
+  Concentrations field;
+  for (int j = 1; j <= kIngredientCount; ++j) {
+    field[j] = 0;
+    for (int i = 1; i <= kSourceCount; ++i)
+      field[j] = (World.sources[i].emission[j] * factors[i]) * scale[i] + field[j];
+  }
+  return field;
+}
+
+void ShowPointField(int menuTop, const EmissionScale& scale) {
+  {
+    const ScopedScreen saved;
+    ShowGameMap();
+    ShowMapPrompt("Укажите точку,для которой расcчитать концентрацию");
+    const MapPick pick = PickOnMap(kPickPoint);
+    CursorX = pick.x;
+    CursorY = pick.y;
+  }
+  const Concentrations field = FieldFromScaledEmissions(CursorX, CursorY, scale);
+  InfoBox(MakeInfoBox(
+      {7, menuTop + 2, 60, menuTop + 11}, "",
+      {
+          "      При заданных вами условиях в точке города",
+          "    с координатами X=" + FormatInt(CursorX, 3) + " И Y=" + FormatInt(CursorY, 3),
+          "    концентрации ингредиентов окажутся следующими",
+          ConcentrationLine(1, field[1]),
+          ConcentrationLine(2, field[2]),
+          ConcentrationLine(3, field[3]),
+          ConcentrationLine(4, field[4]),
+          ConcentrationLine(5, field[5]),
+      }));
+  ChargeTime(kFieldCost);
+  ShowClock();
+}
+
+void ShowSquaresField(int menuTop, const EmissionScale& scale) {
+  {
+    const ScopedScreen saved;
+    SetWindow(5, menuTop + 3, 75, menuTop + 13);
+    SetColours(kYellowOnBlack);
+    ClearWindow();
+    WriteAt(6, 1, "Таблица показаний ингредиентов во всех квадратах города");
+    const std::string rule(kTableWidth, '-');
+    WriteAt(1, 2, rule);
+    std::string heading = "│   X  │   Y  │";
+    for (int j = 1; j <= kIngredientCount; ++j) heading += World.ingredients[j].name + "│";
+    WriteAt(1, 3, heading);
+    WriteAt(1, 4, rule);
+    // Column by column, south before north.
+    for (int ix = 1; ix <= 3; ++ix) {
+      for (int iy = 1; iy <= 2; ++iy) {
+        const int x = (ix - 1) * 10 + 5;
+        const int y = (iy - 1) * 10 + 5;
+        const Concentrations field = FieldFromScaledEmissions(x, y, scale);
+        WriteAt(1, (ix - 1) * 2 + iy + 4, "│" + FormatInt(x, 5) + " │" + FormatInt(y, 5) + " │");
+        for (int j = 1; j <= kIngredientCount; ++j) {
+          // A value equal to the MPC is not above it.
+          const bool above = field[j] > World.ingredients[j].mpc;
+          WriteInColours(FormatReal(field[j], 8, 4), above ? kRedOnBlack : kYellowOnBlack);
+          WriteText("  │");
+        }
+      }
+    }
+    ReadKey();
+  }
+  ChargeTime(kFieldCost);
+  ShowClock();
+}
