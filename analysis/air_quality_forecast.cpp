@@ -1,4 +1,163 @@
-#include "analysis/programs.h"
+#include "analysis/air_quality_forecast.h"
 
-// Not built yet.
-void AirQualityForecast() {}
+#include "analysis/programs.h"
+#include "console/boxes.h"
+#include "console/colours.h"
+#include "console/keys.h"
+#include "console/notice_window.h"
+#include "console/number_entry.h"
+#include "console/popup_menu.h"
+#include "console/status_clock.h"
+#include "console/text_layout.h"
+#include "console/text_window.h"
+#include "frame/time_charging.h"
+#include "world/dispersion.h"
+#include "world/weather.h"
+#include "world/world_state.h"
+
+namespace {
+
+constexpr int kAnswerCost = 20;
+constexpr int kRefusalCost = 5;
+constexpr int kDaysItem = 1;
+constexpr int kHourItem = 3;
+constexpr int kDaysVerdictTop = 12;
+constexpr int kHourVerdictTop = 14;
+
+// Each range of days has a report of its own: a longer forecast does not stand in for it.
+bool DaysReportTaken(int d) {
+  if (d == 1) return World.meteoReportTaken[4] != 0;
+  if (d <= 3) return World.meteoReportTaken[5] != 0;
+  return World.meteoReportTaken[6] != 0;
+}
+
+int DaysWeatherPoint(int d) {
+  if (d == 1) return 4;
+  return d <= 3 ? 5 : 6;
+}
+
+bool HourReportTaken(int h) {
+  if (h == 8) return World.meteoReportTaken[1] != 0;
+  if (h <= 15) return World.meteoReportTaken[2] != 0;
+  return World.meteoReportTaken[3] != 0;
+}
+
+void Refuse(const Rect& window, const std::string& firstLine) {
+  SaveScreen();
+  ShowNoticeWindow(window, 1, {firstLine, "  поэтому расчеты невозможны"});
+  RestoreScreen();
+  ChargeTime(kRefusalCost);
+  ShowClock();
+}
+
+void ShowVerdict(int top, const std::string& title) {
+  const std::vector<std::string> lines = VerdictLines(ExceedingSquares());
+  InfoBoxSpec box;
+  box.frame = {8, top, 78, top + 1 + static_cast<int>(lines.size())};
+  box.lines[++box.count] = title;
+  for (const std::string& line : lines) box.lines[++box.count] = line;
+  InfoBox(box);
+}
+
+}  // namespace
+
+ForecastAnswer ForecastDaysAhead() {
+  SaveScreen();
+  SetColours(kYellowOnBlack);
+  WriteAt(12, 11, "  Укажите,на сколько дней вперед произвести расчеты    ");
+  const std::int32_t d = EnterNumber(1, {64, 11, 1, 1, 6}).value;
+  RestoreScreen();
+  if (!DaysReportTaken(d)) {
+    Refuse({10, 11, 60, 12},
+           "  Вы не запрашивали сегодня метеосводку на " + FormatInt(d, 2) + " суток вперед");
+    return {false, d};
+  }
+  WeatherAtPoint(DaysWeatherPoint(d));
+  // A forecast knows no rain interval; the calm minutes stay as last evaluated.
+  World.weather.raining = 0;
+  ChargeTime(kAnswerCost);
+  ShowClock();
+  return {true, d};
+}
+
+ForecastAnswer ForecastHourToday() {
+  SaveScreen();
+  SetColours(kYellowOnBlack);
+  WriteAt(12, 13, "  Укажите,на какой час сегодняшнего дня ");
+  WriteAt(12, 14, "  произвести расчет/от 8 до 24/    ");
+  const std::int32_t h = EnterNumber(8, {44, 14, 2, 8, 24}).value;
+  RestoreScreen();
+  if (!HourReportTaken(h)) {
+    Refuse({10, 13, 60, 14}, "  Вы не запрашивали метеосводку на " + FormatInt(h, 2) + " час");
+    return {false, h};
+  }
+  WeatherAt(h * 60);
+  // The hour's answer charges its time without the mark, so leaving the menu still costs 5.
+  World.clock.minute += kAnswerCost;
+  ShowClock();
+  return {true, h};
+}
+
+int ExceedingSquares() {
+  int count = 0;
+  for (int a = 0; a <= 2; ++a) {
+    for (int b = 0; b <= 1; ++b) {
+      const DilutionFactors k = Dispersion(10 * a + 5, 10 * b + 5);
+      for (int j = 1; j <= kIngredientCount; ++j) {
+        Real concentration = 0;
+        for (int i = 1; i <= kSourceCount; ++i)
+          concentration = World.sources[i].emission[j] * k[i] + concentration;
+        if (concentration > World.ingredients[j].mpc) {
+          ++count;
+          break;
+        }
+      }
+    }
+  }
+  return count;
+}
+
+std::vector<std::string> VerdictLines(int exceedingSquares) {
+  if (exceedingSquares <= 2) return {"Oтсутствие превышения ПДК по всему району города"};
+  if (exceedingSquares <= 5) return {"Незначительное превышение ПДК в отдельных районах города"};
+  if (exceedingSquares <= 11) {
+    return {"Неустойчивое состояние воздуха.Примерно на половине территории",
+            "города возможно превышение ПДК по разным ингредиентам"};
+  }
+  if (exceedingSquares <= 15) {
+    return {"Неудовлетворительное качество воздуха-на большей части",
+            "территории города ожидается превышение  ПДК"};
+  }
+  return {"Очень тяжелое состояние-на всей территории города", "ожидается превышение ПДК"};
+}
+
+void AirQualityForecast() {
+  // The mark keeps what the service menu has charged so far.
+  SaveScreen();
+  const MenuSpec menu =
+      MakeMenu("ПРОГРАММОЙ РАСЧЕТ ПРОГНОЗА КАЧЕСТВА ВОЗДУХА", {10, 8, 73, 13},
+               {" Программа оценивает качество воздуха на несколько дней вперед",
+                Continued(" полагая,что выбросы предприятий не превысят предельных норм"),
+                " Либо Вам требуется оценка качества воздуха",
+                Continued(" на несколько часов вперед,но сегодняшнего дня")});
+  for (;;) {
+    const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
+    SetWindow(kWholeScreen);
+    if (choice.key == kKeyEsc) break;
+    if (choice.item == kDaysItem) {
+      const ForecastAnswer answer = ForecastDaysAhead();
+      if (answer.answered) {
+        ShowVerdict(kDaysVerdictTop,
+                    "Через " + FormatInt(answer.value, 1) + " суток прогнозируется:");
+      }
+    } else if (choice.item == kHourItem) {
+      const ForecastAnswer answer = ForecastHourToday();
+      if (answer.answered) {
+        ShowVerdict(kHourVerdictTop, "На " + FormatInt(answer.value, 2) + " час прогнозируется:");
+      }
+    }
+  }
+  ChargeIdleMenu();
+  RestoreScreen();
+  ShowClock();
+}
