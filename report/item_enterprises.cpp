@@ -46,9 +46,7 @@ Real AnswerNoExceedance(const EnterpriseTally& tally) {
       WriteBlinking(std::to_string(tally.accident));
     }
     BlankRows(23, 24, kAnswerColours);
-    WriteAt(2, 23, " Вы получаете балл  ");
-    WriteScore(s4, 10, 2);
-    WriteText("                 (максимальный балл 12)");
+    WriteScoreLine(2, 23, " Вы получаете балл  ", s4, "                 (максимальный балл 12)");
   }
   WaitAtBottom();
   return s4;
@@ -75,9 +73,7 @@ Real AnswerExceedanceList() {
   const Real s4 = ScoreExceedanceList(answers);
   UseColours(kAnswerColours);
   WriteAt(2, 18, "Сопоставьте свои ответы с реальным положением.");
-  WriteAt(2, 20, " Вы получаете балл   ");
-  WriteScore(s4, 10, 2);
-  WriteText("              (максимальный балл 12) ");
+  WriteScoreLine(2, 20, " Вы получаете балл   ", s4, "              (максимальный балл 12) ");
   return s4;
 }
 
@@ -104,9 +100,8 @@ Real AnswerAccidentStates() {
   const Real s4 = ScoreAccidentStates(answers);
   UseColours(kAnswerColours);
   WriteAt(10, 20, "А  ЭТО  РЕАЛЬНО  БЫЛО");
-  WriteAt(3, 21, "За ответ Вы получаете балл  ");
-  WriteScore(s4, 10, 2);
-  WriteText("                (максимальный балл 12)");
+  WriteScoreLine(3, 21, "За ответ Вы получаете балл  ", s4,
+                 "                (максимальный балл 12)");
   return s4;
 }
 

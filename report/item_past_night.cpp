@@ -46,9 +46,8 @@ void ReportPastNight(ReportWork& work) {
   work.s1 = ScoreNight(answers, night);
 
   BlankRows(kProgressRow, kProgressRow, kAnswerColours);
-  WriteAt(2, 25, "В итоге за первый ответ ВЫ получаете балл  ");
-  WriteScore(work.s1, 10, 2);
-  WriteText("          (максимум - 6 )");
+  WriteScoreLine(2, 25, "В итоге за первый ответ ВЫ получаете балл  ", work.s1,
+                 "          (максимум - 6 )");
   work.dayPercent = work.s1;
   ReadKey();
 }

@@ -58,9 +58,8 @@ void ReportTomorrow(ReportWork& work) {
   const Real passportHalf = ScoreForecastHalf(passport, ScanTomorrowPassport(origin, screen));
   work.s5 = ScoreTomorrow(presentHalf, passportHalf);
 
-  WriteAt(2, 22, " За этот ответ Вы получаете балл  ");
-  WriteScore(5 * work.s5, 10, 2);
-  WriteText("              (максимум 10) ");
+  WriteScoreLine(2, 22, " За этот ответ Вы получаете балл  ", 5 * work.s5,
+                 "              (максимум 10) ");
   work.dayPercent = DayPercentAfterFive(work.s5, work.dayPercent);
   WriteAt(
       2, 23,

@@ -35,9 +35,8 @@ void ReportWorstIngredient(ReportWork& work) {
   MoveCursor(2, 16);
   for (int j = 1; j <= kIngredientCount; ++j) WriteText(FormatReal(maxima[j], j == 1 ? 18 : 14, 2));
   work.s3 = ScoreWorstIngredient(ingredient, maxima);
-  WriteAt(2, 18, " За ТРЕТИЙ ответ Ваш балл  ");
-  WriteScore(work.s3, 10, 2);
-  WriteText("                (максимальный балл 5)");
+  WriteScoreLine(2, 18, " За ТРЕТИЙ ответ Ваш балл  ", work.s3,
+                 "                (максимальный балл 5)");
   work.dayPercent = DayPercentAfterThree(work.s3, work.dayPercent);
   WriteAt(2, 23,
           "За ТРИ ответа Вы набрали  " + FormatReal(work.dayPercent, 5, 1) +

@@ -31,9 +31,7 @@ void ReportWorstSquare(ReportWork& work) {
 
   BlankRows(kProgressRow, kProgressRow, kAnswerColours);
   work.s2 = ScoreWorstSquare(work.worstSquareAnswer, badness);
-  WriteAt(2, 18, "За ВТОРОЙ ответ Ваш балл  ");
-  WriteScore(work.s2, 10, 2);
-  WriteText("             (максимум - 6)");
+  WriteScoreLine(2, 18, "За ВТОРОЙ ответ Ваш балл  ", work.s2, "             (максимум - 6)");
   work.dayPercent = DayPercentAfterTwo(work.s1, work.s2);
   WriteAt(2, 23,
           "За два ответа Вы набрали " + FormatReal(work.dayPercent, 5, 1) +

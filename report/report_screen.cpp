@@ -20,8 +20,10 @@ void BlankRows(int first, int last, ColourPair colours) {
   BlankArea({1, first, kWholeScreen.x2, last}, colours);
 }
 
-void WriteScore(Real score, int width, int decimals) {
-  WriteBlinking(FormatReal(score, width, decimals));
+void WriteScoreLine(int x, int y, std::string_view before, Real score, std::string_view after) {
+  WriteAt(x, y, before);
+  WriteBlinking(FormatReal(score, 10, 2));
+  WriteText(after);
 }
 
 void WriteBlinking(std::string_view text) {

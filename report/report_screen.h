@@ -30,8 +30,10 @@ void BlankArea(const Rect& area, ColourPair colours);
 void BlankRows(int first, int last, ColourPair colours);
 
 // At the cursor, blinking, then the attribute as before.
-void WriteScore(Real score, int width, int decimals);
 void WriteBlinking(std::string_view text);
+// An item's score line at (x, y): the text, the score blinking in ten columns with two decimals,
+// and the text after it.
+void WriteScoreLine(int x, int y, std::string_view before, Real score, std::string_view after);
 
 // "Минутку..." at (column, 23) in the current colours, shown at once: the scans follow.
 void ShowPleaseWait(int column);
