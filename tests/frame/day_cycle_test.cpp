@@ -14,7 +14,10 @@
 namespace {
 
 // Main-menu choices, each followed by the key the loop waits for after the action.
-const std::string kReportNow = "Right*7 Enter ";
+// Every question of a report answered with its first option, and its closing screen.
+const std::string kReportKeys =
+    "Enter*6 Space  Enter Space  Enter Space  Enter Space Space  Enter Enter Space  Space ";
+const std::string kReportNow = "Right*7 Enter " + kReportKeys;
 const std::string kFourHourBreak = "Right*8 Enter Enter Left Enter x ";
 
 const char* const kNotice[3] = {
@@ -78,7 +81,7 @@ TEST_F(DayCycleTest, FromTwentyHundredTheNoticeComesFirst) {
 }
 
 TEST_F(DayCycleTest, AfterTheKeyTheNextDayStartsAtSevenAndTheMapIsBack) {
-  h.Keys("Space");
+  h.Keys("Space " + kReportKeys);
   At(1300);  // an action may carry the clock well past 20:00
   const std::int32_t seed = RandomSeed;
   EndOfDayCheck();
@@ -92,8 +95,9 @@ TEST_F(DayCycleTest, AfterTheKeyTheNextDayStartsAtSevenAndTheMapIsBack) {
 }
 
 TEST_F(DayCycleTest, AReportFiledByChoiceShowsNoNotice) {
+  h.Keys(kReportKeys);
   At(1222);
-  EndOfDayCheck();  // no key is read
+  EndOfDayCheck();  // only the report reads keys
   EXPECT_EQ(World.clock.day, 2);
   EXPECT_EQ(World.clock.minute, 420);
   EXPECT_EQ(World.clock.dayEnded, 1);
@@ -103,9 +107,10 @@ TEST_F(DayCycleTest, AReportFiledByChoiceShowsNoNotice) {
 TEST_F(DayCycleTest, TheNoticeReadsOneByteSoAnExtendedKeyLeavesItsCode) {
   h.Keys("Down");
   At(1200);
-  EndOfDayCheck();
-  EXPECT_EQ(World.clock.day, 2);
-  EXPECT_EQ(ReadKeyByte(), kKeyDown);
+  EXPECT_THROW(EndOfDayCheck(), ScriptEnded);
+  // The report's first chooser read the code that was left and took it for a plain key.
+  EXPECT_FALSE(Console.pendingCode);
+  EXPECT_EQ(World.clock.day, 1);
 }
 
 TEST_F(DayCycleTest, BreakLengths) {
@@ -164,7 +169,7 @@ TEST_F(DayCycleTest, UntilTomorrowAlwaysShowsTheNotice) {
   EXPECT_TRUE(NoticeShown());
   EXPECT_EQ(World.clock.minute, 1200);
 
-  Harness again("Down Enter Space");
+  Harness again("Down Enter Space " + kReportKeys);
   SetUp();
   At(425);
   TakeBreak();
@@ -222,7 +227,7 @@ TEST(DayCycleGame, BreaksUntilTwentyThreeHoursThenTheNextChoiceClosesTheDay) {
     EXPECT_EQ(World.clock.day, 1);
   }
   {
-    Harness h(script + "Right*8 Enter Space");
+    Harness h(script + "Right*8 Enter Space " + kReportKeys);
     h.RunGame(3);
     EXPECT_EQ(World.clock.day, 2);
     EXPECT_EQ(World.clock.minute, 420);
@@ -232,7 +237,7 @@ TEST(DayCycleGame, BreaksUntilTwentyThreeHoursThenTheNextChoiceClosesTheDay) {
 }
 
 TEST(DayCycleGame, UntilTomorrowFromTheMainMenu) {
-  Harness h(kStartUpKeys + "Right*8 Enter Down Enter Space");
+  Harness h(kStartUpKeys + "Right*8 Enter Down Enter Space " + kReportKeys);
   EXPECT_EQ(h.RunGame(3), -1);
   EXPECT_EQ(World.clock.day, 2);
   EXPECT_EQ(World.clock.minute, 420);
