@@ -62,6 +62,21 @@ bool KeyToken(const std::string& token, KeyPress& key) {
     key = KeyPress{static_cast<std::uint8_t>(token[0]), false};
     return true;
   }
+  // Code:N and Ext:N carry any key by its number: typed Cyrillic (CP866 bytes), '#', '"', or
+  // an extended key without a name.
+  for (const auto& [prefix, extended] : {std::pair{"Code:", false}, std::pair{"Ext:", true}}) {
+    const std::string p = prefix;
+    if (token.size() <= p.size() || token.size() > p.size() + 3 || token.compare(0, p.size(), p))
+      continue;
+    int code = 0;
+    for (std::size_t k = p.size(); k < token.size(); ++k) {
+      if (!std::isdigit(static_cast<unsigned char>(token[k]))) return false;
+      code = code * 10 + (token[k] - '0');
+    }
+    if (code < 1 || code > 255) return false;
+    key = KeyPress{static_cast<std::uint8_t>(code), extended};
+    return true;
+  }
   return false;
 }
 

@@ -59,6 +59,7 @@ class ScriptedTerminal : public Terminal {
 
 // Parses a key script. Tokens are separated by white space and '#' starts a comment. Named keys
 // Enter Esc Bksp Tab Space Up Down Left Right Home End PgUp PgDn Del Ins; any other printable
-// ASCII character stands for itself; "text" types its characters; KEY*N repeats a key; snap and
+// ASCII character stands for itself; Code:N is the ordinary key of code N (1..255) and Ext:N the
+// extended key of code N; "text" types its characters; KEY*N repeats a key; snap and
 // state print the screen and the world state. On a bad token, error names it and its line.
 bool ParseKeyScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
