@@ -1,0 +1,105 @@
+#include "platform/web/web_terminal.h"
+
+#include <emscripten.h>
+
+#include <ctime>
+
+#include "encoding/cp866.h"
+#include "platform/key_recording.h"
+#include "platform/web/browser_keys.h"
+
+namespace {
+
+const WebTerminal* current = nullptr;
+
+// The page's side lives in Module.krenot (web/page.js). A key travels as its code, plus 256 when
+// it is extended; -1 means none.
+EM_JS(void, PageShowFrame,
+      (const std::uint8_t* bytes, int count, int columns, int cursorColumn, int cursorRow), {
+        Module.krenot.present(HEAPU8.slice(bytes, bytes + count), columns, cursorColumn, cursorRow);
+      });
+
+EM_JS(int, PageTakeKey, (), { return Module.krenot.takeKey(); });
+
+// Suspends the game until a key comes; the page's event loop runs meanwhile.
+EM_ASYNC_JS(int, PageWaitForKey, (), { return await Module.krenot.nextKey(); });
+
+EM_JS(void, PageGameOver, (int status, const char* message),
+      { Module.krenot.gameOver(status, UTF8ToString(message)); });
+
+KeyPress KeyFromPage(int packed) {
+  return KeyPress{static_cast<std::uint8_t>(packed & 0xFF), (packed & 0x100) != 0};
+}
+
+int PackKey(const KeyPress& key) {
+  return key.code | (key.extended ? 0x100 : 0);
+}
+
+}  // namespace
+
+WebTerminal::WebTerminal(std::int32_t seed) : seed_(seed), recording_(RecordingSeedLine(seed)) {
+  current = this;
+}
+
+WebTerminal::~WebTerminal() {
+  if (current == this) current = nullptr;
+}
+
+void WebTerminal::Present(const ScreenFrame& frame) {
+  PageShowFrame(frame.bytes->data(), static_cast<int>(frame.bytes->size()), frame.columns,
+                frame.cursorColumn, frame.cursorRow);
+}
+
+KeyPress WebTerminal::ReadKey() {
+  // Keys typed while the game was busy are taken at once, without suspending.
+  int packed = PageTakeKey();
+  if (packed < 0) packed = PageWaitForKey();
+  const KeyPress key = KeyFromPage(packed);
+  recording_ += KeyScriptToken(key);
+  recording_ += '\n';
+  return key;
+}
+
+TimeOfDay WebTerminal::Now() {
+  return BrowserTimeOfDay();
+}
+
+TimeOfDay BrowserTimeOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
+                   static_cast<int>(now.tv_nsec / 10'000'000)};
+}
+
+void ShowGameOver(int status, const std::string& message) {
+  PageGameOver(status, message.c_str());
+}
+
+// Called by the page's script.
+extern "C" {
+
+// The key for a keydown event (modifiers: 1 Ctrl, 2 Alt, 4 Meta, 8 AltGraph), packed as above.
+EMSCRIPTEN_KEEPALIVE int krenot_decode_key(const char* key, int modifiers) {
+  const std::optional<KeyPress> decoded = DecodeBrowserKey(BrowserKeyEvent{
+      key, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0});
+  return decoded ? PackKey(*decoded) : -1;
+}
+
+// The code point drawn for a cell byte: the console's own code page, so page and game agree.
+EMSCRIPTEN_KEEPALIVE int krenot_glyph(int byte) {
+  return byte == 0 ? ' ' : static_cast<int>(Cp866ToUnicode(static_cast<std::uint8_t>(byte)));
+}
+
+// The scenario being played, -1 before the game has started.
+EMSCRIPTEN_KEEPALIVE int krenot_seed() {
+  return current != nullptr ? current->Seed() : -1;
+}
+
+// The session so far as a key script krenot-replay plays.
+EMSCRIPTEN_KEEPALIVE const char* krenot_recording() {
+  return current != nullptr ? current->Recording().c_str() : "";
+}
+
+}  // extern "C"

@@ -1,0 +1,69 @@
+// krenot in a web page: the game on the page's screen (platform/web), its five data files built
+// into the bundle. The page passes ?seed=N on as --seed N; without it the seed comes from the
+// browser's clock. The page stays open after the game ends, showing that it has.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "frame/game.h"
+#include "platform/data_files.h"
+#include "platform/fatal.h"
+#include "platform/web/web_terminal.h"
+
+namespace {
+
+// The folder the bundle's data files are mounted at.
+constexpr const char* kBundledData = "/data";
+
+std::optional<std::int32_t> ParseSeed(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::int32_t seed = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    seed = seed * 10 + (c - '0');
+  }
+  return seed;
+}
+
+// The seed the game itself would take from the clock at start-up; read here instead, so that the
+// recording can name it from its first line on.
+std::int32_t SeedFromClock() {
+  const TimeOfDay now = BrowserTimeOfDay();
+  return now.hour + now.minute + now.second + now.hundredths;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::int32_t> seed;
+  if (argc == 3 && std::string(argv[1]) == "--seed") {
+    seed = ParseSeed(argv[2]);
+    if (!seed) {
+      ShowGameOver(
+          2, std::string("?seed= takes a whole number from 0 to 999999999, not '") + argv[2] + "'");
+      return 2;
+    }
+  } else if (argc != 1) {
+    ShowGameOver(2, "the page passes only --seed N");
+    return 2;
+  }
+  GameOptions options;
+  options.seed = seed ? *seed : SeedFromClock();
+
+  SetDataDirectories({kBundledData});
+  // It outlives main: the page still downloads the session after the game has ended.
+  static WebTerminal terminal(*options.seed);
+  AttachTerminal(&terminal);
+  int status = 0;
+  std::string message;
+  try {
+    status = RunGame(options);
+  } catch (const FatalError& error) {
+    status = error.status();
+    message = error.what();
+  }
+  AttachTerminal(nullptr);
+  ShowGameOver(status, message);
+  return status;
+}
