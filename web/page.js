@@ -1,0 +1,154 @@
+'use strict';
+
+// The page around the game: starts the module once the font is there, hands it the keys, draws
+// its frames, offers the session so far as a recording, and shows when the game has ended.
+// Test hooks: krenotCells() gives the screen as shown, krenotState() where the game is.
+(() => {
+  const canvas = document.getElementById('screen');
+  const overlay = document.getElementById('overlay');
+  const downloadButton = document.getElementById('download');
+  const focusHint = document.getElementById('focus-hint');
+  const params = new URLSearchParams(window.location.search);
+  const seedParameter = params.get('seed');
+
+  const timings = {titleShownMs: null};
+  const state = {keysRead: 0, waiting: false, over: false, status: null, message: ''};
+  const queue = [];  // keys typed while the game was busy, packed as the module packs them
+  let wake = null;  // resolves the game's pending key read
+  let screen = null;
+
+  function fitScreen() {
+    if (screen === null) return;
+    const area = canvas.parentElement;
+    screen.fit(area.clientWidth, area.clientHeight);
+  }
+
+  function present(bytes, columns, cursorColumn, cursorRow) {
+    if (screen === null) {
+      screen = new KrenotScreen(canvas, (byte) => Module._krenot_glyph(byte));
+      document.getElementById('loading').hidden = true;
+      fitScreen();
+      showSeed();
+    }
+    screen.present(bytes, columns, cursorColumn, cursorRow);
+    if (timings.titleShownMs === null) timings.titleShownMs = performance.now();
+  }
+
+  function takeKey() {
+    if (queue.length === 0) return -1;
+    ++state.keysRead;
+    return queue.shift();
+  }
+
+  function nextKey() {
+    state.waiting = true;
+    return new Promise((resolve) => {
+      wake = resolve;
+    });
+  }
+
+  function handOver(packed) {
+    if (wake === null) {
+      queue.push(packed);
+      return;
+    }
+    const resolve = wake;
+    wake = null;
+    state.waiting = false;
+    ++state.keysRead;
+    resolve(packed);
+  }
+
+  // The key as the game reads it, or -1 for keys it has no use for: those keep their browser
+  // meaning, and so do shortcuts with Ctrl, Alt or Meta.
+  function decode(event) {
+    const modifiers = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0) |
+                      (event.getModifierState('AltGraph') ? 8 : 0);
+    const length = Module.lengthBytesUTF8(event.key) + 1;
+    const text = Module._malloc(length);
+    Module.stringToUTF8(event.key, text, length);
+    const packed = Module._krenot_decode_key(text, modifiers);
+    Module._free(text);
+    return packed;
+  }
+
+  canvas.addEventListener('keydown', (event) => {
+    if (screen === null || state.over || event.isComposing) return;
+    const packed = decode(event);
+    if (packed < 0) return;
+    // The game's keys are the game's: no scrolling, no going back on Backspace, no leaving on Tab.
+    event.preventDefault();
+    event.stopPropagation();
+    handOver(packed);
+  });
+  canvas.addEventListener('focus', () => {
+    focusHint.hidden = true;
+  });
+  canvas.addEventListener('blur', () => {
+    focusHint.hidden = state.over;
+  });
+  canvas.addEventListener('mousedown', () => canvas.focus());
+  window.addEventListener('resize', fitScreen);
+
+  function seed() {
+    return Module._krenot_seed();
+  }
+
+  function showSeed() {
+    const n = seed();
+    if (n < 0) return;
+    document.getElementById('seed').textContent = `Вариант ${n}`;
+    document.getElementById('same-again').href = `?seed=${n}`;
+    downloadButton.disabled = false;
+  }
+
+  downloadButton.addEventListener('click', () => {
+    const text = Module.UTF8ToString(Module._krenot_recording());
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+    link.download = `krenot-seed-${seed()}.keys`;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // The browser has taken the file once click() returns; the address is kept for a moment only.
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    if (!state.over) canvas.focus();
+  });
+
+  function gameOver(status, message) {
+    state.over = true;
+    state.waiting = false;
+    state.status = status;
+    state.message = message;
+    if (screen !== null) screen.hideCursor();
+    if (message !== '') {
+      document.getElementById('overlay-title').textContent = 'Игра не может продолжаться';
+      document.getElementById('overlay-message').textContent = message;
+      console.error(`krenot: ${message}`);
+    }
+    document.getElementById('loading').hidden = true;
+    focusHint.hidden = true;
+    overlay.hidden = false;
+  }
+
+  // Settings read by krenot.js, and Module.krenot, the page's side of platform/web.
+  window.Module = {
+    arguments: seedParameter === null ? [] : ['--seed', seedParameter],
+    preRun: [() => {
+      // The first frame waits for the font, so that no cell is ever drawn in another one.
+      Module.addRunDependency('font');
+      document.fonts.load('16px "Krenot Mono"', 'Ж').then(
+          () => Module.removeRunDependency('font'),
+          () => Module.removeRunDependency('font'));
+    }],
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => gameOver(1, `внутренняя ошибка (${what})`),
+    krenot: {present, takeKey, nextKey, gameOver},
+  };
+
+  window.krenotCells = () => (screen === null ? null : screen.cells());
+  window.krenotState = () => ({...state, titleShownMs: timings.titleShownMs});
+
+  canvas.focus();
+})();
