@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the ordinary build, then the same suites under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting and layering checks.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting and layering checks, then
+# the browser build and its page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh web
 jobs=$(nproc 2>/dev/null || echo 2)
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 for preset in dev asan; do
@@ -14,3 +15,6 @@ for preset in dev asan; do
 done
 scripts/check-format.sh
 scripts/check-layers.sh
+echo "== web =="
+scripts/web.sh
+node --test tests/web/
