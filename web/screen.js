@@ -41,7 +41,7 @@ class KrenotScreen {
   }
 
   // Sizes the cells to fit width x height CSS pixels, in whole device pixels, about twice as
-  // tall as wide, and draws everything again.
+  // tall as wide, centres the screen on a device pixel and draws everything again.
   fit(width, height) {
     const ratio = window.devicePixelRatio || 1;
     let cellHeight = Math.max(6, Math.floor((height * ratio) / KrenotScreen.rows));
@@ -54,6 +54,11 @@ class KrenotScreen {
     this.canvas.height = KrenotScreen.rows * cellHeight;
     this.canvas.style.width = `${(80 * cellWidth) / ratio}px`;
     this.canvas.style.height = `${(KrenotScreen.rows * cellHeight) / ratio}px`;
+    // Centred by flexbox the screen could start between two device pixels and be resampled.
+    const left = Math.max(0, Math.floor((width * ratio - this.canvas.width) / 2));
+    const top = Math.max(0, Math.floor((height * ratio - this.canvas.height) / 2));
+    this.canvas.style.left = `${left / ratio}px`;
+    this.canvas.style.top = `${top / ratio}px`;
     this.drawn = null;
     this.draw();
   }

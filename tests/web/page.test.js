@@ -140,6 +140,10 @@ test('the title screen shows in 40 columns as the replay has it', async () => {
   const game = await OpenGame('?seed=3');
   await ExpectReplayScreen(game, '', 3);
   assert.equal((await Cells(game)).columns, 40);
+  // Drawn in the page's own font, not one the machine happens to have.
+  const font = await game.page.evaluate(
+      () => [...document.fonts].filter((f) => f.family.includes('Krenot Mono')).map((f) => f.status));
+  assert.deepEqual(font, ['loaded']);
   assert.deepEqual(game.errors, []);
   await Close(game);
 });
@@ -250,11 +254,16 @@ test('cells are whole device pixels at any window size', async () => {
       const canvas = document.getElementById('screen');
       const box = canvas.getBoundingClientRect();
       return {pixelWidth: canvas.width, pixelHeight: canvas.height, cssWidth: box.width,
-              cssHeight: box.height};
+              cssHeight: box.height, left: box.left, top: box.top};
     });
     assert.equal(size.pixelWidth % 80, 0);
     assert.equal(size.pixelHeight % 25, 0);
-    assert.ok(Math.abs(size.cssWidth * scale - size.pixelWidth) < 0.5, JSON.stringify(size));
+    assert.ok(Math.abs(size.cssWidth * scale - size.pixelWidth) < 0.01, JSON.stringify(size));
+    assert.ok(Math.abs(size.cssHeight * scale - size.pixelHeight) < 0.01, JSON.stringify(size));
+    // It starts on a device pixel, so no cell is resampled.
+    for (const edge of [size.left, size.top]) {
+      assert.ok(Math.abs(edge * scale - Math.round(edge * scale)) < 0.01, JSON.stringify(size));
+    }
     assert.ok(size.cssWidth <= width && size.cssHeight <= height, JSON.stringify(size));
     // Most of the window is used.
     assert.ok(size.cssWidth > 0.7 * width || size.cssHeight > 0.7 * height, JSON.stringify(size));
