@@ -167,6 +167,8 @@ test('every key of the terminal reaches the game and the download replays to the
      async () => {
        const game = await OpenGame('?seed=17');
        await Press(game, `${kStartUpKeys} Ins Del Tab Bksp Home PgUp PgDn Up Down q 7 +`);
+       // Tab is the game's key: the focus stays on the screen.
+       assert.equal(await game.page.evaluate(() => document.activeElement.id), 'screen');
        await PressTyped(game, 'ж');
        await PressTyped(game, 'Ё');
        await Press(game, 'Right*2');
