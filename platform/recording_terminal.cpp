@@ -1,5 +1,9 @@
 #include "platform/recording_terminal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -7,14 +11,20 @@
 
 std::unique_ptr<SessionRecording> SessionRecording::Create(const std::string& path, bool overwrite,
                                                            std::string& problem) {
-  // "x" creates the file only if there is none, so nothing slips in between check and write.
-  std::FILE* file = std::fopen(path.c_str(), overwrite ? "w" : "wx");
+  struct stat info {};
+  const bool existed = stat(path.c_str(), &info) == 0;
+  // O_EXCL creates the file only if there is none, so nothing slips in between check and write;
+  // an old file is emptied only when the first key comes, so a session that never starts
+  // leaves it as it was.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | (overwrite ? 0 : O_EXCL), 0666);
+  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "w");
   if (file == nullptr) {
     problem = errno == EEXIST ? "'" + path + "' exists already"
                               : "cannot write '" + path + "': " + std::strerror(errno);
+    if (fd >= 0) close(fd);
     return nullptr;
   }
-  return std::unique_ptr<SessionRecording>(new SessionRecording(file, path));
+  return std::unique_ptr<SessionRecording>(new SessionRecording(file, path, existed));
 }
 
 SessionRecording::~SessionRecording() {
@@ -23,6 +33,13 @@ SessionRecording::~SessionRecording() {
 
 void SessionRecording::Write(const std::string& text) {
   if (file_ == nullptr || !problem_.empty()) return;
+  if (!emptied_) {
+    emptied_ = true;
+    if (ftruncate(fileno(file_), 0) != 0) {
+      problem_ = "emptying '" + path_ + "' failed: " + std::strerror(errno);
+      return;
+    }
+  }
   if (std::fputs(text.c_str(), file_) == EOF || std::fflush(file_) != 0)
     problem_ = "writing '" + path_ + "' failed: " + std::strerror(errno);
 }
@@ -50,7 +67,7 @@ void SessionRecording::Discard() {
   if (file_ == nullptr) return;
   std::fclose(file_);
   file_ = nullptr;
-  std::remove(path_.c_str());
+  if (!existed_) std::remove(path_.c_str());
 }
 
 KeyPress RecordingTerminal::ReadKey() {

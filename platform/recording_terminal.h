@@ -28,15 +28,19 @@ class SessionRecording {
   // Empty while every write went through; otherwise the first failure, after which nothing more
   // is written (a script with a gap would replay another session).
   const std::string& problem() const { return problem_; }
-  // Closes and removes the file: the session never started.
+  // The session never started: closes the file and removes it, or leaves a file that was there
+  // before (with overwrite) as it was.
   void Discard();
 
  private:
-  SessionRecording(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+  SessionRecording(std::FILE* file, std::string path, bool existed)
+      : file_(file), path_(std::move(path)), existed_(existed) {}
   void Write(const std::string& text);
 
   std::FILE* file_;
   std::string path_;
+  bool existed_;
+  bool emptied_ = false;
   bool seeded_ = false;
   std::string beforeSeed_;
   std::string problem_;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -124,6 +125,11 @@ TEST(SessionRecording, AnExistingFileIsKeptUnlessOverwritingIsAsked) {
     r->Seed(1);
   }
   EXPECT_EQ(folder.Read("old.txt"), "# seed 1\n");
+  // A session that never starts (no terminal) leaves no file, and an old one as it was.
+  SessionRecording::Create(folder.File("old.txt"), true, problem)->Discard();
+  EXPECT_EQ(folder.Read("old.txt"), "# seed 1\n");
+  SessionRecording::Create(folder.File("new.txt"), false, problem)->Discard();
+  EXPECT_FALSE(std::filesystem::exists(folder.File("new.txt")));
   problem.clear();
   EXPECT_FALSE(SessionRecording::Create(folder.File("no/such/folder.txt"), true, problem));
   EXPECT_NE(problem.find("cannot write"), std::string::npos) << problem;
