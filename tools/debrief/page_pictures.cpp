@@ -159,15 +159,18 @@ std::string GradeChart(const std::vector<GradePoint>& points) {
   std::string day;
   std::string average;
   std::string dots;
+  // At most about twenty day numbers along the axis, so that they stay apart.
+  const std::size_t every = std::max<std::size_t>(1, (points.size() + 19) / 20);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const GradePoint& g = points[i];
     day += Number(x(i)) + "," + Number(y(g.grade)) + " ";
     average += Number(x(i)) + "," + Number(y(g.average)) + " ";
     dots += "<circle class=\"day\" cx=\"" + Number(x(i)) + "\" cy=\"" + Number(y(g.grade)) +
             "\" r=\"3.5\"><title>" + std::to_string(g.day) + " июня: " + Fixed(g.grade, 2) +
-            " %, средняя " + Fixed(g.average, 2) + " %</title></circle><text x=\"" + Number(x(i)) +
-            "\" y=\"" + std::to_string(kTop + kHeight + 18) + "\" text-anchor=\"middle\">" +
-            std::to_string(g.day) + "</text>";
+            " %, средняя " + Fixed(g.average, 2) + " %</title></circle>";
+    if (i % every == 0)
+      dots += "<text x=\"" + Number(x(i)) + "\" y=\"" + std::to_string(kTop + kHeight + 18) +
+              "\" text-anchor=\"middle\">" + std::to_string(g.day) + "</text>";
   }
   if (!points.empty()) {
     out += "<polyline class=\"average\" points=\"" + average + "\"/>";

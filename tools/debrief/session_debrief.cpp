@@ -3,18 +3,14 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "console/text_layout.h"
 #include "frame/game.h"
 #include "frame/selections.h"
 #include "platform/fatal.h"
 #include "platform/key_recording.h"
 #include "platform/scripted_terminal.h"
+#include "tools/debrief/html_text.h"
 
 namespace {
-
-std::string Clock(std::int32_t minute) {
-  return FormatInt(minute / 60, 2) + ":" + ZeroPadded(minute % 60, 2);
-}
 
 // What an action left in the world that says what it did; empty when it changed nothing of
 // the kind (a refusal, or a look at a screen).
@@ -27,16 +23,16 @@ std::string DescribeChanges(int item, const WorldState& before, const WorldState
       const std::string who = "ПСК " + std::to_string(l);
       if (lab.task == 1) {
         parts.push_back(who + ": пробы воздуха в точке (" + std::to_string(lab.x) + ", " +
-                        std::to_string(lab.y) + ") до " + Clock(lab.workEndAt));
+                        std::to_string(lab.y) + ") до " + ClockText(lab.workEndAt));
       } else {
         parts.push_back(who + ": анализ выбросов предприятия " + std::to_string(lab.source) +
-                        " до " + Clock(lab.workEndAt));
+                        " до " + ClockText(lab.workEndAt));
       }
     }
   } else if (item == 6) {
     if (!(after.crew == before.crew))
       parts.push_back("бригада на ССК " + std::to_string(after.crew.station) + ", ремонт до " +
-                      Clock(after.crew.busyUntil));
+                      ClockText(after.crew.busyUntil));
   } else if (item == 7) {
     parts.push_back("предприятие " + std::to_string(SelectedSource));
     for (int k = 1; k <= kSourceCount; ++k)
