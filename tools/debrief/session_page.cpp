@@ -21,6 +21,7 @@ constexpr const char* kStyle =
     "th,td{border:1px solid #c8c8c8;padding:2px 7px;vertical-align:top}th{background:#f0f2f5;"
     "text-align:left;font-weight:600}\n"
     "td.n{text-align:right;font-variant-numeric:tabular-nums}td.points{font-weight:600}\n"
+    ".chosen{outline:2px solid #1f5fbf;outline-offset:-2px;font-weight:600}"
     ".right{background:#e3f4e1}.costs{background:#fff1c1}.wrong{background:#fde2e2}\n"
     ".over1{background:#fff1c1}.over2{background:#f8c9c0}.action td{background:#f3f7ff}\n"
     ".maps{display:grid;grid-template-columns:10em repeat(5,minmax(0,1fr));gap:6px 8px;"
@@ -161,7 +162,7 @@ std::string WorstSquareDetail(const ReportWork& w) {
   for (int d = 1; d <= kSquareCount; ++d) out += Th(std::string(1, SquareLetter(d)));
   out += "</tr><tr>" + Th("Тяжесть");
   for (int d = 1; d <= kSquareCount; ++d)
-    out += Td(std::to_string(w.badness[d]), w.worstSquareAnswer == d + 1 ? "n right" : "n");
+    out += Td(std::to_string(w.badness[d]), w.worstSquareAnswer == d + 1 ? "n chosen" : "n");
   out += "</tr></table>\n";
   return out + "<p>Ответ: " + WorstSquareLabel(w.worstSquareAnswer) + ".</p>\n";
 }
@@ -174,7 +175,7 @@ std::string IngredientDetail(const ReportWork& w, const WorldState& world) {
   for (int j = 1; j <= kIngredientCount; ++j) out += Th(Escape(Trimmed(world.ingredients[j].name)));
   out += "</tr><tr>" + Th("Максимум");
   for (int j = 1; j <= kIngredientCount; ++j)
-    out += Td(Fixed(w.maxima[j], 2), j == w.ingredientAnswer ? "n right" : "n");
+    out += Td(Fixed(w.maxima[j], 2), j == w.ingredientAnswer ? "n chosen" : "n");
   out += "</tr><tr>" + Th("В долях ПДК");
   for (int j = 1; j <= kIngredientCount; ++j)
     out += Td(Fixed(w.maxima[j] / world.ingredients[j].mpc, 2), "n");
@@ -210,18 +211,16 @@ std::string EnterprisesDetail(const ReportWork& w, const DayTruth& truth) {
 }
 
 std::string TomorrowDetail(const ReportWork& w) {
-  std::string out = std::string(
-                        "<h4>Пункт 5. Завтра в 15:00, "
-                        "квадрат ") +
-                    SquareLetter(w.square) +
+  std::string out = "<h4>Пункт 5. Завтра в 15:00, квадрат " +
+                    std::string(1, SquareLetter(w.square)) +
                     ": прогноз, % площади</h4><table class=\"detail\"><tr>" + Th("Класс") +
                     Th("Выбросы как сейчас") + Th("Паспортные выбросы") + "</tr>";
   for (int c = 1; c <= 3; ++c) {
     out += "<tr>" + Th(ForecastClassLabel(c));
     out += Td(Percent(w.present.OfClass(c - 1)) + (w.presentAnswer == c ? " ← ответ" : ""),
-              w.presentAnswer == c ? "n right" : "n");
+              w.presentAnswer == c ? "n chosen" : "n");
     out += Td(Percent(w.passport.OfClass(c - 1)) + (w.passportAnswer == c ? " ← ответ" : ""),
-              w.passportAnswer == c ? "n right" : "n");
+              w.passportAnswer == c ? "n chosen" : "n");
     out += "</tr>";
   }
   return out + "</table>\n";
@@ -440,7 +439,10 @@ std::string SessionSections(const SessionDebrief& session, const std::string& so
       "; клавиш: " + std::to_string(session.keys) +
       "; дней со справкой: " + std::to_string(grades.size()) + "; " +
       (session.ended ? "игра закончена клавишей End" : "запись обрывается, игра не закончена") +
-      ".</p>\n";
+      ".</p>\n<p class=\"note\">В таблицах: <span class=\"right\">верно</span>, <span "
+      "class=\"costs\">стоило части балла</span>, <span class=\"wrong\">ошибка</span>, <span "
+      "class=\"chosen\">выбор стажёра</span>; <span class=\"over1\">выше 1</span> и <span "
+      "class=\"over2\">выше 2</span> — режимы выбросов выше ПДВ и аварийные.</p>\n";
   if (session.days.empty())
     return out + "<p class=\"note\">Игра не дошла до первого дня.</p>\n</section>\n";
   if (!grades.empty())
