@@ -16,6 +16,7 @@
 #include "frame/selections.h"
 #include "reference/reference_screens.h"
 #include "reference/title_screen.h"
+#include "report/report_record.h"
 #include "world/daily_update.h"
 #include "world/scenario.h"
 #include "world/world_state.h"
@@ -31,6 +32,7 @@ void StartUp(const GameOptions& options) {
   const TimeOfDay now = ReadTimeOfDay();
   RandomSeed = now.hour + now.minute + now.second + now.hundredths;
   if (options.seed) RandomSeed = *options.seed;
+  if (options.watcher) options.watcher->SeedChosen(RandomSeed);
   SetWindow(kWholeScreen);
   // Backgrounds take colours 0..7 only, so 15 shows as light grey.
   SetColours(kBlue, kWhite);
@@ -78,10 +80,22 @@ void RunAction(int item) {
   }
 }
 
+// The watcher hears of the reports for as long as the game runs, however it ends.
+class ReportsTold {
+ public:
+  explicit ReportsTold(GameWatcher* watcher) {
+    if (watcher) SetReportObserver([watcher](const DayReport& r) { watcher->DayReported(r); });
+  }
+  ~ReportsTold() { SetReportObserver(nullptr); }
+  ReportsTold(const ReportsTold&) = delete;
+  ReportsTold& operator=(const ReportsTold&) = delete;
+};
+
 }  // namespace
 
 int RunGame(const GameOptions& options) {
   ResetRun();
+  const ReportsTold told(options.watcher);
   StartUp(options);
   for (;;) {
     ShowClock();
@@ -90,7 +104,9 @@ int RunGame(const GameOptions& options) {
     MainMenuItem = choice.item;
     if (LastKey != kKeyEsc) {
       EndOfDayCheck();
+      if (options.watcher) options.watcher->ActionStarts(MainMenuItem);
       RunAction(MainMenuItem);
+      if (options.watcher) options.watcher->ActionEnds(MainMenuItem);
     }
     const KeyPress key = ReadKey();
     LastKey = key.code;

@@ -1,5 +1,7 @@
 #include "report/daily_report.h"
 
+#include <utility>
+
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/screen_image.h"
@@ -11,6 +13,8 @@
 #include "world/world_state.h"
 
 namespace {
+
+ReportObserver observer;
 
 // The background with the heading; every item starts on it.
 void ShowBackground() {
@@ -37,10 +41,13 @@ void ShowGrades(const ReportWork& work) {
   AverageGrade = UpdatedAverageGrade(AverageGrade, work.dayPercent, World.clock.day);
   WriteAt(12, 11, " А ЗА  В С Е  ПРЕДЫДУЩИЕ  ДНИ           " + FormatReal(AverageGrade, 6, 2));
   WriteAt(12, 12, " Отдохните и начните новый трудовой день. ЖЕЛАЮ УДАЧИ !  ");
-  WaitAtBottom();
 }
 
 }  // namespace
+
+void SetReportObserver(ReportObserver reportObserver) {
+  observer = std::move(reportObserver);
+}
 
 void DailyReport() {
   // Two levels: what lay under the report, and the report's background.
@@ -59,5 +66,8 @@ void DailyReport() {
   ReportTomorrow(work);
   RestoreScreen();
   ShowGrades(work);
+  // Told before the closing key, so that a session that stops there still has its last report.
+  if (observer) observer(DayReport{World.clock.day, work, AverageGrade});
+  WaitAtBottom();
   RestoreScreen();
 }

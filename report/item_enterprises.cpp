@@ -52,12 +52,11 @@ Real AnswerNoExceedance(const EnterpriseTally& tally) {
   return s4;
 }
 
-Real AnswerExceedanceList() {
+Real AnswerExceedanceList(EnterpriseAnswers& answers) {
   BlankRows(12, 13, kQuestionColours);
   WriteAt(2, 12, "Перечень предприятий, на которых было  превышение ПДВ ");
   NumberEnterprises(13, "N  ", -3);
   BlankArea({8, 14, 78, 15}, kOptionColours);
-  EnterpriseAnswers answers;
   for (int k = 1; k <= kSourceCount; ++k) answers[k] = ChooseExceedance(5 * k - 1, 14, 4);
 
   DrawSingleFrame({1, 16, 80, 21}, kYellow, kBlack);
@@ -77,7 +76,7 @@ Real AnswerExceedanceList() {
   return s4;
 }
 
-Real AnswerAccidentStates() {
+Real AnswerAccidentStates(EnterpriseAnswers& answers) {
   UseColours(kQuestionColours);
   WriteAt(6, 13, " Для каждого предприятия укажите: ");
   ClearToEndOfLine();
@@ -87,7 +86,6 @@ Real AnswerAccidentStates() {
   WriteAt(46, 15, " УСТР - авария сегодня устранена.");
   NumberEnterprises(16, "ПРЕД.", -1);
   BlankArea({6, 17, 80, 20}, kOptionColours);
-  EnterpriseAnswers answers;
   for (int k = 1; k <= kSourceCount; ++k) answers[k] = ChooseAccidentState(5 * k + 1, 17);
 
   DrawSingleFrame({1, 18, 80, 22}, kYellow, kBlack);
@@ -117,15 +115,16 @@ void ReportEnterprises(ReportWork& work) {
                 "НА ПРЕДПРИЯТИЯХ БЫЛИ АВАРИИ"});
   UseReportMenuColours(menu.colours);
   MenuChoice2 = PopupMenu(menu, kNoKeys, kEnterOnly).item;
+  work.enterprisesAnswer = MenuChoice2;
   // The menu leaves its window at its inside; the answers are laid out on the whole screen.
   SetConsoleWindow(kWholeScreen);
 
   if (MenuChoice2 == kAnswerNoExceedance) {
     work.s4 = AnswerNoExceedance(tally);
   } else if (MenuChoice2 == kAnswerExceedanceList) {
-    work.s4 = AnswerExceedanceList();
+    work.s4 = AnswerExceedanceList(work.enterpriseAnswers);
   } else {
-    work.s4 = AnswerAccidentStates();
+    work.s4 = AnswerAccidentStates(work.enterpriseAnswers);
   }
 
   work.dayPercent = DayPercentAfterFour(work.s4, work.dayPercent);

@@ -44,6 +44,8 @@ void ReportPastNight(ReportWork& work) {
   ScanScreen screen(ScanPurpose::kScoring);
   const SquareTable night = ScanNight(screen);
   work.s1 = ScoreNight(answers, night);
+  work.nightAnswers = answers;
+  work.night = night;
 
   BlankRows(kProgressRow, kProgressRow, kAnswerColours);
   WriteScoreLine(2, 25, "В итоге за первый ответ ВЫ получаете балл  ", work.s1,

@@ -52,10 +52,14 @@ void ReportTomorrow(ReportWork& work) {
   ScanScreen screen(ScanPurpose::kTable);
   ShowPleaseWait(2);
   screen.TabulateIn(20);
-  const Real presentHalf = ScoreForecastHalf(present, ScanTomorrowPresent(origin, screen));
+  work.present = ScanTomorrowPresent(origin, screen);
+  const Real presentHalf = ScoreForecastHalf(present, work.present);
   ShowPleaseWait(2);
   screen.TabulateIn(50);
-  const Real passportHalf = ScoreForecastHalf(passport, ScanTomorrowPassport(origin, screen));
+  work.passport = ScanTomorrowPassport(origin, screen);
+  const Real passportHalf = ScoreForecastHalf(passport, work.passport);
+  work.presentAnswer = present;
+  work.passportAnswer = passport;
   work.s5 = ScoreTomorrow(presentHalf, passportHalf);
 
   WriteScoreLine(2, 22, " За этот ответ Вы получаете балл  ", 5 * work.s5,

@@ -35,6 +35,8 @@ void ReportWorstIngredient(ReportWork& work) {
   MoveCursor(2, 16);
   for (int j = 1; j <= kIngredientCount; ++j) WriteText(FormatReal(maxima[j], j == 1 ? 18 : 14, 2));
   work.s3 = ScoreWorstIngredient(ingredient, maxima);
+  work.ingredientAnswer = ingredient;
+  work.maxima = maxima;
   WriteScoreLine(2, 18, " За ТРЕТИЙ ответ Ваш балл  ", work.s3,
                  "                (максимальный балл 5)");
   work.dayPercent = DayPercentAfterThree(work.s3, work.dayPercent);

@@ -31,6 +31,7 @@ void ReportWorstSquare(ReportWork& work) {
 
   BlankRows(kProgressRow, kProgressRow, kAnswerColours);
   work.s2 = ScoreWorstSquare(work.worstSquareAnswer, badness);
+  work.badness = badness;
   WriteScoreLine(2, 18, "За ВТОРОЙ ответ Ваш балл  ", work.s2, "             (максимум - 6)");
   work.dayPercent = DayPercentAfterTwo(work.s1, work.s2);
   WriteAt(2, 23,

@@ -18,14 +18,35 @@ SourceMode DaytimeSourceMode(std::int32_t t) {
   return mode;
 }
 
-SquareTable ScanNight(ScanWatcher& watcher) {
-  WeatherAt(kNightMinute);
-  const SourceMode mode = AllSourcesAt(kNightPeriod);
-  SquareTable table;
-  for (int d = 1; d <= kSquareCount; ++d) {
-    watcher.ScanStarts(d);
-    table[d] = ScanSquare(NightSquareOrigin(d), mode, watcher);
+void AtReportMoment(std::int32_t t, ReportEmissions emissions,
+                    const std::function<void(const SourceMode&)>& look) {
+  if (emissions != ReportEmissions::kPassport) {
+    WeatherAt(t);
+    look(emissions == ReportEmissions::kNight     ? AllSourcesAt(kNightPeriod)
+         : emissions == ReportEmissions::kDaytime ? DaytimeSourceMode(t)
+                                                  : AllSourcesAt(kEveningPeriod));
+    return;
   }
+  // The passport case borrows the night slot: every source at multiplier 1, then the day's own
+  // regimes back, so that the next day starts from them.
+  OneBased<Real, kSourceCount> kept;
+  for (int i = 1; i <= kSourceCount; ++i) {
+    kept[i] = World.sources[i].regime[1];
+    World.sources[i].regime[1] = 1;
+  }
+  WeatherAt(t);
+  look(AllSourcesAt(kNightPeriod));
+  for (int i = 1; i <= kSourceCount; ++i) World.sources[i].regime[1] = kept[i];
+}
+
+SquareTable ScanNight(ScanWatcher& watcher) {
+  SquareTable table;
+  AtReportMoment(kNightMinute, ReportEmissions::kNight, [&](const SourceMode& mode) {
+    for (int d = 1; d <= kSquareCount; ++d) {
+      watcher.ScanStarts(d);
+      table[d] = ScanSquare(NightSquareOrigin(d), mode, watcher);
+    }
+  });
   return table;
 }
 
@@ -38,9 +59,10 @@ BadnessTable ScanDaytimeBadness(ScanWatcher& watcher) {
   for (int d = 1; d <= kSquareCount; ++d) {
     int squareBadness = 0;
     for (const std::int32_t t : kDaytimeMinutes) {
-      WeatherAt(t);
-      watcher.ScanStarts(d);
-      squareBadness += ScanBadness(ScanSquare(DaySquareOrigin(d), DaytimeSourceMode(t), watcher));
+      AtReportMoment(t, ReportEmissions::kDaytime, [&](const SourceMode& mode) {
+        watcher.ScanStarts(d);
+        squareBadness += ScanBadness(ScanSquare(DaySquareOrigin(d), mode, watcher));
+      });
     }
     badness[d] = squareBadness;
     watcher.BadnessKnown(d, squareBadness);
@@ -62,28 +84,24 @@ int ExaminedSquare(int worstSquareAnswer) {
 Concentrations ScanDaytimeMaxima(const SquareOrigin& origin, ScanWatcher& watcher) {
   Concentrations maxima;
   for (const std::int32_t t : kDaytimeMinutes) {
-    WeatherAt(t);
-    ScanSquareMaxima(origin, DaytimeSourceMode(t), maxima, watcher);
+    AtReportMoment(t, ReportEmissions::kDaytime, [&](const SourceMode& mode) {
+      ScanSquareMaxima(origin, mode, maxima, watcher);
+    });
   }
   return maxima;
 }
 
 SquareCounts ScanTomorrowPresent(const SquareOrigin& origin, ScanWatcher& watcher) {
-  WeatherAt(kTomorrowAfternoon);
-  return ScanSquare(origin, AllSourcesAt(kEveningPeriod), watcher);
+  SquareCounts counts;
+  AtReportMoment(kTomorrowAfternoon, ReportEmissions::kPresent,
+                 [&](const SourceMode& mode) { counts = ScanSquare(origin, mode, watcher); });
+  return counts;
 }
 
 SquareCounts ScanTomorrowPassport(const SquareOrigin& origin, ScanWatcher& watcher) {
-  // The passport case borrows the night slot: every source at multiplier 1, then the day's own
-  // regimes back, so that the next day starts from them.
-  OneBased<Real, kSourceCount> kept;
-  for (int i = 1; i <= kSourceCount; ++i) {
-    kept[i] = World.sources[i].regime[1];
-    World.sources[i].regime[1] = 1;
-  }
   // The same minute as the present-emission scan: nothing of the weather changes.
-  WeatherAt(kTomorrowAfternoon);
-  const SquareCounts counts = ScanSquare(origin, AllSourcesAt(kNightPeriod), watcher);
-  for (int i = 1; i <= kSourceCount; ++i) World.sources[i].regime[1] = kept[i];
+  SquareCounts counts;
+  AtReportMoment(kTomorrowAfternoon, ReportEmissions::kPassport,
+                 [&](const SourceMode& mode) { counts = ScanSquare(origin, mode, watcher); });
   return counts;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "report/square_scan.h"
 #include "world/dispersion.h"
@@ -24,6 +25,16 @@ using BadnessTable = OneBased<int, kSquareCount>;
 // Each source at its own day regime: the morning one until its change minute, the evening one
 // after.
 SourceMode DaytimeSourceMode(std::int32_t t);
+
+// The emissions the report's sums take at its moments: the night regime, each source's own day
+// regime, the evening regime running on into tomorrow, or every source at its passport emission.
+enum class ReportEmissions { kNight, kDaytime, kPresent, kPassport };
+
+// Puts the weather of minute t into World.weather, sets the emissions up as the report's scans
+// take them and lets look sum by the mode given; the passport case borrows each source's first
+// regime multiplier and puts it back afterwards. Every scan of the report goes through here.
+void AtReportMoment(std::int32_t t, ReportEmissions emissions,
+                    const std::function<void(const SourceMode&)>& look);
 
 // The six squares at night, every source at its night regime.
 SquareTable ScanNight(ScanWatcher& watcher = NoWatcher());

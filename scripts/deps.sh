@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
-#   scripts/deps.sh        the game, its tests and benchmarks
-#   scripts/deps.sh web    also the browser build and its test: emscripten, chromium, node and npm,
+#   scripts/deps.sh        the game, its tests and benchmarks (chromium for the debrief page)
+#   scripts/deps.sh web    also the browser build and its test: emscripten, node and npm,
 #                          the font and the tool that cuts it down, and playwright-core from npm
 #                          in build-web/node_modules (never a global install)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-packages=(cmake ninja-build g++ libncursesw5-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang-format locales)
+# chromium also loads the debrief page headless in its test.
+packages=(cmake ninja-build g++ libncursesw5-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang-format locales
+  chromium)
 web=false
 [ "${1:-}" = web ] && web=true
 if $web; then
-  packages+=(emscripten chromium fonts-dejavu-core python3-fonttools python3-brotli)
+  packages+=(emscripten fonts-dejavu-core python3-fonttools python3-brotli)
   # A machine may bring its own node with npm inside; Debian's packages are only the fallback.
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
   command -v npm >/dev/null 2>&1 || packages+=(npm)

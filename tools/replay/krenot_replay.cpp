@@ -1,5 +1,6 @@
 // krenot-replay [--seed N] [--dir DIR] [SCRIPT]: the game, headless, driven by a key script.
 // Prints one JSON object per line for each snap and state step and a final screen at the end.
+// A recorded session names its seed on its first line; --seed overrides it.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "frame/game.h"
 #include "platform/data_files.h"
 #include "platform/fatal.h"
+#include "platform/key_recording.h"
 #include "platform/scripted_terminal.h"
 #include "tools/replay/replay_json.h"
 
@@ -41,6 +43,7 @@ void PrintScreen(const ScriptedTerminal& terminal) {
 int main(int argc, char** argv) {
   GameOptions options;
   options.seed = 0;
+  bool haveSeed = false;
   std::string dir;
   bool haveDir = false;
   std::string scriptPath;
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
         if (!ParseSeed(value, seed))
           return Usage("--seed takes a whole number from 0, not '" + value + "'");
         options.seed = seed;
+        haveSeed = true;
       } else {
         dir = value;
         haveDir = true;
@@ -79,6 +83,10 @@ int main(int argc, char** argv) {
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } else {
     text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  }
+
+  if (!haveSeed) {
+    if (const std::optional<std::int32_t> recorded = RecordedSeed(text)) options.seed = *recorded;
   }
 
   std::vector<ScriptStep> steps;

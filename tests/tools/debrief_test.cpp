@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <regex>
+
+#include "console/console.h"
+#include "platform/data_files.h"
+#include "tests/support/harness.h"
+#include "tests/support/temp_folder.h"
+#include "tests/tools/html_check.h"
+#include "tests/tools/recorded_session.h"
+#include "tools/debrief/day_truth.h"
+#include "tools/debrief/html_text.h"
+#include "tools/debrief/session_debrief.h"
+#include "tools/debrief/session_page.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// What the report's screens said of one day: the points of items 1..5 and the two grades.
+struct ScreenScores {
+  std::map<int, std::string> items;
+  std::string grade;
+  std::string average;
+  std::vector<std::string> nightTable;  // rows 19-21 of item 1, the percentages
+};
+
+std::string FirstNumberAfter(const std::string& line, const std::string& marker) {
+  const std::size_t at = line.find(marker);
+  if (at == std::string::npos) return "";
+  std::smatch m;
+  const std::string rest = line.substr(at + marker.size());
+  return std::regex_search(rest, m, std::regex("-?[0-9]+(\\.[0-9]+)?")) ? m.str() : "";
+}
+
+// Reads each report's points off the screens the trainee saw before each key.
+std::map<int, ScreenScores> ScoresOnScreens(const std::vector<SeenScreen>& screens) {
+  std::map<int, ScreenScores> days;
+  const std::vector<std::pair<int, std::string>> markers = {
+      {1, "В итоге за первый ответ ВЫ получаете балл"},
+      {2, "За ВТОРОЙ ответ Ваш балл"},
+      {3, "За ТРЕТИЙ ответ Ваш балл"},
+      {5, "За этот ответ Вы получаете балл"}};
+  for (const SeenScreen& screen : screens) {
+    const std::vector<std::string> rows = ScreenText(screen);
+    std::string heading;
+    for (const std::string& row : rows)
+      if (Has(row, "СПРАВКА ОБ ЭКОЛОГИЧЕСКОЙ ОБСТАНОВКЕ ЗА")) heading = row;
+    if (heading.empty()) continue;
+    ScreenScores& day = days[std::stoi(FirstNumberAfter(heading, "ОБСТАНОВКЕ ЗА"))];
+    bool itemFour = false;
+    for (const std::string& row : rows) itemFour = itemFour || Has(row, "За 4 ответа Вы набрали");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const std::string& row = rows[r];
+      for (const auto& [item, marker] : markers) {
+        if (!Has(row, marker)) continue;
+        day.items[item] = FirstNumberAfter(row, marker);
+        if (item == 1)
+          for (int t = 19; t <= 21; ++t)
+            day.nightTable.push_back(rows[static_cast<std::size_t>(t - 1)]);
+      }
+      if (itemFour && day.items.count(4) == 0 && Has(row, "балл"))
+        day.items[4] = FirstNumberAfter(row, "балл");
+      if (Has(row, "ВАША ОЦЕНКА ЗА ПРОШЕДШИЙ РАБОЧИЙ ДЕНЬ"))
+        day.grade = FirstNumberAfter(row, "ДЕНЬ");
+      if (Has(row, "ПРЕДЫДУЩИЕ  ДНИ")) day.average = FirstNumberAfter(row, "ДНИ");
+    }
+  }
+  return days;
+}
+
+// The text of a day's section of the page.
+std::string DaySectionOf(const std::string& page, int day, const std::string& prefix = "") {
+  const std::string open = "id=\"" + prefix + "day-" + std::to_string(day) + "\"";
+  const std::size_t from = page.find(open);
+  if (from == std::string::npos) return "";
+  return page.substr(from, page.find("</section>", from) - from);
+}
+
+// The points cell of an item's row in a day's section.
+std::string PagePoints(const std::string& section, int item) {
+  std::smatch m;
+  const std::regex row("<tr data-item=\"" + std::to_string(item) +
+                       "\">.*?<td class=\"n points[^\"]*\">([^<]*)</td>");
+  return std::regex_search(section, m, row) ? m[1].str() : "";
+}
+
+std::string PageAnswer(const std::string& section, int item) {
+  std::smatch m;
+  const std::regex row("<tr data-item=\"" + std::to_string(item) +
+                       "\"><td>[^<]*</td><td>[^<]*</td><td>([^<]*)</td>");
+  return std::regex_search(section, m, row) ? m[1].str() : "";
+}
+
+std::string PageGrade(const std::string& section, const std::string& which) {
+  std::smatch m;
+  return std::regex_search(section, m, std::regex("data-grade=\"" + which + "\">([^<]*)<"))
+             ? m[1].str()
+             : "";
+}
+
+std::vector<std::string> Numbers(const std::string& text) {
+  std::vector<std::string> out;
+  const std::regex number("[0-9]+");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), number);
+       it != std::sregex_iterator(); ++it)
+    out.push_back(it->str());
+  return out;
+}
+
+// The fixed session, recorded, with its screens.
+struct Recorded {
+  TempFolder folder;
+  std::string path = folder.File("trainee.txt");
+  std::vector<SeenScreen> screens = RecordSession(path);
+  std::string text = folder.Read("trainee.txt");
+};
+
+std::string Debriefed(const std::string& script, SessionDebrief& session) {
+  std::string error;
+  EXPECT_TRUE(DebriefScript(script, std::nullopt, session, error)) << error;
+  return SessionPage(session, "trainee.txt");
+}
+
+}  // namespace
+
+TEST(Debrief, ThePageShowsTheAnswersAndPointsOfTheReportScreens) {
+  const Recorded recorded;
+  const std::map<int, ScreenScores> screens = ScoresOnScreens(recorded.screens);
+  ASSERT_EQ(screens.size(), 2u) << "two reports in the session";
+  SessionDebrief session;
+  SetDataDirectories({KRENOT_DATA_DIR});
+  const std::string page = Debriefed(recorded.text, session);
+  EXPECT_EQ(session.seed, 3);
+  EXPECT_EQ(session.seedFrom, SessionDebrief::SeedFrom::kRecording);
+  EXPECT_TRUE(session.ended);
+
+  for (const auto& [day, shown] : screens) {
+    SCOPED_TRACE("day " + std::to_string(day));
+    const std::string section = DaySectionOf(page, day);
+    ASSERT_FALSE(section.empty());
+    ASSERT_EQ(shown.items.size(), 5u);
+    for (const auto& [item, points] : shown.items) {
+      EXPECT_FALSE(points.empty()) << "item " << item;
+      EXPECT_EQ(PagePoints(section, item), points) << "item " << item;
+    }
+    EXPECT_EQ(PageGrade(section, "day"), shown.grade);
+    EXPECT_EQ(PageGrade(section, "average"), shown.average);
+    // The night's table: the same percentages, square by square, class by class.
+    const std::size_t table = section.find("Снято баллов");
+    const std::size_t from = section.find("<th>НОРМА</th>");
+    ASSERT_NE(from, std::string::npos);
+    // The rows' own labels ("НЕ ВЫШЕ 2 ПДК") are left out on both sides.
+    std::vector<std::string> onScreen;
+    for (const std::string& row : shown.nightTable) {
+      const std::size_t label =
+          row.find("ПДК") != std::string::npos ? row.find("ПДК") : row.find("НОРМА");
+      ASSERT_NE(label, std::string::npos) << row;
+      for (const std::string& n : Numbers(row.substr(label))) onScreen.push_back(n);
+    }
+    const std::string cells = std::regex_replace(section.substr(from, table - from),
+                                                 std::regex("<th>[^<]*</th>|<[^>]*>"), " ");
+    const std::vector<std::string> onPage = Numbers(cells);
+    EXPECT_EQ(onScreen.size(), 18u) << "three classes of six squares";
+    EXPECT_EQ(onPage, onScreen);
+  }
+  // The answers the session's keys gave on day 1, and the first options on day 2.
+  const std::string first = DaySectionOf(page, 1);
+  EXPECT_EQ(PageAnswer(first, 1), "ПРЕВ: A, C, E, F");
+  EXPECT_EQ(PageAnswer(first, 2), "КВАД.B");
+  EXPECT_EQ(PageAnswer(first, 3), "АЗОТ");
+  EXPECT_EQ(PageAnswer(first, 4), "НА ПРЕДПРИЯТИЯХ БЫЛИ АВАРИИ");
+  EXPECT_EQ(PageAnswer(first, 5), "как сейчас: НОРМА; паспортные: ОТ НОРМЫ ДО ДВУХ ПДК");
+  const std::string second = DaySectionOf(page, 2);
+  EXPECT_EQ(PageAnswer(second, 1), "ПРЕВ: A, B, C, D, E, F");
+  EXPECT_EQ(PageAnswer(second, 2), "НОРМА");
+  EXPECT_EQ(PageAnswer(second, 4), "КАЖДОЕ ПРЕДПРИЯТИЕ НЕ ПРЕВЫШАЛО ПДВ");
+}
+
+TEST(Debrief, TheDaysEventsAndActionsAgreeWithTheWorldTheGamePlayed) {
+  const Recorded recorded;
+  SessionDebrief session;
+  SetDataDirectories({KRENOT_DATA_DIR});
+  const std::string page = Debriefed(recorded.text, session);
+  ASSERT_EQ(session.days.size(), 3u) << "two reported days and the third, begun";
+  EXPECT_FALSE(session.days[2].report);
+
+  const DayDebrief& first = session.days[0];
+  const std::string section = DaySectionOf(page, 1);
+  // The actions in their order, each with its cost; the report filed by choice ends the day.
+  std::vector<int> items;
+  for (const ActionRecord& a : first.actions) items.push_back(a.item);
+  EXPECT_EQ(items, (std::vector<int>{3, 4, 5, 5, 7, 6, 9, 8}));
+  EXPECT_EQ(first.actions[0].minute, 420);
+  EXPECT_TRUE(Has(section, ">7:00</td><td><b>Метео</b></td><td class=\"n\">15 мин</td>"));
+  EXPECT_TRUE(Has(section, "<b>С Э С</b></td><td class=\"n\">до конца дня</td>"));
+  EXPECT_TRUE(Has(section, "ПСК 2: пробы воздуха в точке (17, 11)"));
+  EXPECT_TRUE(Has(section, "ПСК 1: анализ выбросов предприятия 4"));
+  EXPECT_TRUE(Has(section, "предприятие 4 извещено о ПСК"));
+  // The crew's repair ends where station 1 works again.
+  const std::int32_t repaired = first.truth.world.crew.busyUntil;
+  EXPECT_TRUE(Has(section, "бригада на ССК 1, ремонт до " + ClockText(repaired)));
+  EXPECT_TRUE(Has(section, ">с начала суток</td><td>ССК 1 неисправна</td>"));
+  EXPECT_TRUE(Has(section, ">" + ClockText(repaired) + "</td><td>ССК 1 снова работает</td>"));
+  // The accident of enterprise 8 begins at its drawn minute and outlasts the day.
+  const EmissionSource& eight = first.truth.world.sources[8];
+  ASSERT_GE(eight.accidentStart, 0);
+  EXPECT_TRUE(Has(section, ">" + ClockText(eight.accidentStart) +
+                               "</td><td>Авария на предприятии 8: выброс ×"));
+  EXPECT_TRUE(Has(section, "Авария на предприятии 8 продлится до 2 июня") ||
+              Has(section, "Авария на предприятии 8 продлится до 3 июня"));
+  // Day 2's breaks and its break until tomorrow, which holds the report.
+  EXPECT_TRUE(Has(DaySectionOf(page, 2), "<b>Перерыв</b></td><td class=\"n\">240 мин</td>"));
+  EXPECT_TRUE(Has(DaySectionOf(page, 2), "<b>Перерыв</b></td><td class=\"n\">до конца дня</td>"));
+  // Thirty maps a day: five ingredients at six moments.
+  EXPECT_EQ(first.truth.maps.size(), 6u);
+  std::size_t maps = 0;
+  for (std::size_t at = section.find("<svg class=\"map\""); at != std::string::npos;
+       at = section.find("<svg class=\"map\"", at + 1))
+    ++maps;
+  EXPECT_EQ(maps, 30u);
+}
+
+TEST(Debrief, WatchingTheGameChangesNothingOfIt) {
+  const Recorded recorded;
+  // The plain replay's world at the end, against the debriefed one's (maps and all read).
+  {
+    Harness h(recorded.text);
+    GameOptions options;
+    options.seed = 3;
+    EXPECT_EQ(RunGame(options), 0);
+  }
+  const WorldState plain = World;
+  const std::int32_t plainSeed = RandomSeed;
+  const Real plainAverage = AverageGrade;
+  SessionDebrief session;
+  SetDataDirectories({KRENOT_DATA_DIR});
+  Debriefed(recorded.text, session);
+  EXPECT_TRUE(World == plain);
+  EXPECT_EQ(RandomSeed, plainSeed);
+  EXPECT_EQ(AverageGrade, plainAverage);
+}
+
+TEST(Debrief, ThePageIsWellFormedAndSelfContained) {
+  const Recorded recorded;
+  SessionDebrief session;
+  SetDataDirectories({KRENOT_DATA_DIR});
+  const std::string page = Debriefed(recorded.text, session);
+  EXPECT_EQ(HtmlProblem(page), "");
+  for (const char* outside : {"<script", "<link", "<img", "<iframe", "src=", "url(", "@import",
+                              "http:", "https:", "file:", "@font-face"})
+    EXPECT_FALSE(Has(page, outside)) << outside;
+  // Every link stays inside the page and names an id it has.
+  const std::regex link("href=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator();
+       ++it) {
+    const std::string target = (*it)[1].str();
+    ASSERT_EQ(target.rfind('#', 0), 0u) << target;
+    EXPECT_TRUE(Has(page, "id=\"" + target.substr(1) + "\"")) << target;
+  }
+  // Compact enough for a long course: a day's thirty maps and tables in well under 200 KB.
+  EXPECT_LT(page.size(), 3u * 200u * 1024u);
+}
+
+TEST(Debrief, ThePageLoadsInHeadlessChromiumWithoutAConsoleError) {
+  const ProcessRun found = RunProcess("{ command -v chromium || command -v chromium-browser; }");
+  if (found.status != 0) GTEST_SKIP() << "chromium is not installed (scripts/deps.sh installs it)";
+  const std::string chromium = found.output.substr(0, found.output.find('\n'));
+  const Recorded recorded;
+  SessionDebrief session;
+  SetDataDirectories({KRENOT_DATA_DIR});
+  recorded.folder.Write("page.html", Debriefed(recorded.text, session));
+  const ProcessRun run = RunProcess(
+      "timeout 120 " + ShellQuoted(chromium) +
+      " --headless --no-sandbox --disable-gpu --no-first-run --enable-logging=stderr --v=0 "
+      "--user-data-dir=" +
+      ShellQuoted(recorded.folder.File("profile")) + " --dump-dom " +
+      ShellQuoted("file://" + recorded.folder.File("page.html")));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run.output, "id=\"day-2\"")) << run.output.substr(0, 300);
+  EXPECT_TRUE(Has(run.output, "<svg class=\"map\""));
+  std::istringstream lines(run.errors);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_FALSE(Has(line, "CONSOLE") || Has(line, "Uncaught")) << line;
+}
+
+TEST(DebriefTool, ADamagedRecordingIsReportedWithItsLineAndNoPageIsWritten) {
+  TempFolder folder;
+  const struct {
+    const char* script;
+    const char* said;
+  } cases[] = {
+      {"# seed 3\nSpace Space\nSpace Esc\nRight*2 Entr\n", "unknown token 'Entr' on line 4"},
+      {"# seed 3\nSpace\n\"typed text\nEnter\n", "unterminated string on line 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    folder.Write("bad.txt", std::string(c.script));
+    const ProcessRun run = RunProcess(std::string(KRENOT_DEBRIEF) + " " + folder.File("bad.txt") +
+                                      " -o " + folder.File("bad.html"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Has(run.errors, "bad.txt: ")) << run.errors;
+    EXPECT_TRUE(Has(run.errors, c.said)) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(folder.File("bad.html")));
+  }
+}
+
+TEST(DebriefTool, AClassOfThreeShowsTheTwoThatReplayAndTheErrorOfTheThird) {
+  TempFolder folder;
+  RecordSession(folder.File("anna.txt"));
+  // Boris plays the same scenario and files the first report at once, every first answer: he
+  // says no enterprise exceeded, and so misses enterprise 8's accident that Anna caught.
+  folder.Write("boris.txt", "# seed 3\n" + kStartUpKeys + "Right*7 Enter " +
+                                "Enter*6 Space Enter Space Enter Space Enter Space Space Enter "
+                                "Enter Space Space End\n");
+  folder.Write("vera.txt", "# seed 3\nSpace Space\nSpace\nEsc Entr\n");
+  const ProcessRun run =
+      RunProcess(std::string(KRENOT_DEBRIEF) + " --class " + ShellQuoted(folder.path()) + " -o " +
+                 folder.File("class.html"));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(Has(run.errors, "vera.txt: unknown token 'Entr' on line 4")) << run.errors;
+  const std::string page = folder.Read("class.html");
+  EXPECT_EQ(HtmlProblem(page), "");
+
+  // Anna and Boris in the day's table, linked to their own sections; Vera with her error.
+  const std::size_t table = page.find("<caption>1 июня</caption>");
+  ASSERT_NE(table, std::string::npos);
+  const std::string dayOne = page.substr(table, page.find("</table>", table) - table);
+  EXPECT_TRUE(Has(dayOne, "<a href=\"#t1-summary\">anna</a>"));
+  EXPECT_TRUE(Has(dayOne, "<a href=\"#t2-summary\">boris</a>"));
+  EXPECT_FALSE(Has(dayOne, "vera"));
+  EXPECT_TRUE(Has(dayOne, "<th>Среднее по группе</th>"));
+  EXPECT_TRUE(Has(dayOne, "<th>Полный балл</th>"));
+  EXPECT_TRUE(Has(page, "id=\"t1-summary\""));
+  EXPECT_TRUE(Has(page, "id=\"t2-summary\""));
+  EXPECT_TRUE(Has(page, "id=\"t2-day-1\""));
+  EXPECT_FALSE(Has(page, "id=\"t3-summary\""));
+  EXPECT_TRUE(Has(page, "<b>vera</b>"));
+  EXPECT_TRUE(Has(page, "unknown token 'Entr' on line 4"));
+  // Day 2 was reported by Anna alone.
+  const std::size_t dayTwo = page.find("<caption>2 июня</caption>");
+  ASSERT_NE(dayTwo, std::string::npos);
+  EXPECT_TRUE(Has(page.substr(dayTwo, page.find("</table>", dayTwo) - dayTwo), "1 из 1"));
+  // The accident both had on the seed they share, caught by one of them.
+  EXPECT_TRUE(Has(page,
+                  "<tr><td>авария на предприятии 8</td><td class=\"n\">2</td><td "
+                  "class=\"n\">1</td></tr>"))
+      << page.substr(page.find("События дня у стажёров"), 2000);
+}
+
+TEST(DebriefTool, UsageErrorsAndItsOwnAnswers) {
+  EXPECT_EQ(RunProcess(std::string(KRENOT_DEBRIEF)).status, 2);
+  EXPECT_EQ(RunProcess(std::string(KRENOT_DEBRIEF) + " --colour x").status, 2);
+  EXPECT_EQ(RunProcess(std::string(KRENOT_DEBRIEF) + " --seed x a.txt").status, 2);
+  EXPECT_EQ(RunProcess(std::string(KRENOT_DEBRIEF) + " --class /tmp a.txt").status, 2);
+  EXPECT_EQ(RunProcess(std::string(KRENOT_DEBRIEF) + " no-such-recording.txt").status, 2);
+  const ProcessRun help = RunProcess(std::string(KRENOT_DEBRIEF) + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(Has(help.output, "usage: krenot-debrief"));
+  const ProcessRun version = RunProcess(std::string(KRENOT_DEBRIEF) + " --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("krenot-debrief ", 0), 0u) << version.output;
+}
+
+TEST(DebriefPieces, TheMapClassesKeepTheReportsStrictLimits) {
+  const Real mpc = 0.085;
+  EXPECT_EQ(ConcentrationBin(0, mpc), 0);
+  EXPECT_EQ(ConcentrationBin(mpc, mpc), 3) << "at the MPC is not above it";
+  EXPECT_EQ(ConcentrationBin(std::nextafter(mpc, 1.0), mpc), 4);
+  EXPECT_EQ(ConcentrationBin(2 * mpc, mpc), 5);
+  EXPECT_EQ(ConcentrationBin(std::nextafter(2 * mpc, 1.0), mpc), 6);
+  EXPECT_EQ(ConcentrationBin(1000, mpc), kBinCount - 1);
+}
+
+TEST(DebriefPieces, MomentsOfOtherDaysAreNamedByTheirDate) {
+  EXPECT_EQ(MomentText(2, 435), "7:15");
+  EXPECT_EQ(MomentText(2, -15), "1 июня 23:45");
+  EXPECT_EQ(MomentText(2, -1440), "1 июня 0:00");
+  EXPECT_EQ(MomentText(2, 2896), "4 июня 0:16");
+  EXPECT_EQ(Escape("a<b & \"c\">"), "a&lt;b &amp; &quot;c&quot;&gt;");
+}

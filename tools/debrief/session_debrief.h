@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/report_record.h"
+#include "tools/debrief/day_truth.h"
+
+// A recorded session replayed headlessly with the game's own code, and what the replay saw day
+// by day: the trainee's actions, the report and the truth behind it.
+
+// One main-menu action: when it started and ended, and what it changed that the page can name.
+struct ActionRecord {
+  int item = 0;
+  std::int32_t day = 0;
+  std::int32_t minute = 0;
+  std::int32_t endDay = 0;
+  std::int32_t endMinute = 0;
+  // False when the session stopped inside it.
+  bool finished = false;
+  std::string detail;
+};
+
+struct DayDebrief {
+  std::int32_t day = 0;
+  // Absent when the session stopped before the day's report was scored.
+  std::optional<DayReport> report;
+  DayTruth truth;
+  std::vector<ActionRecord> actions;
+};
+
+struct SessionDebrief {
+  std::string name;
+  std::int32_t seed = 0;
+  // Where the seed came from: the recording's first line, the command line, or neither (0).
+  enum class SeedFrom { kRecording, kOption, kDefault };
+  SeedFrom seedFrom = SeedFrom::kDefault;
+  std::size_t keys = 0;
+  // True when the trainee left with End; false when the recording stops first.
+  bool ended = false;
+  std::vector<DayDebrief> days;
+};
+
+// Replays the script (a key script as krenot-replay reads it; the seed from its first line
+// unless one is given) and fills the debrief. A script that does not parse, or a game that
+// cannot run, fails with error saying why (a bad token with its line).
+bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
+                   SessionDebrief& debrief, std::string& error);
+
+// The action's name as the main menu shows it, without its padding blanks.
+std::string ActionName(int item);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "tools/debrief/session_debrief.h"
+
+// The debrief page: one self-contained HTML file, its pictures inline SVG, no script, no file
+// or font from outside.
+
+// From the doctype to the opening of the body, with the style and, when a world is given, the
+// city's drawing that every map uses.
+std::string PageStart(const std::string& title, const WorldState* city);
+std::string PageEnd();
+
+// The sections of one session: its summary with the chart of grades, then every day. Their ids
+// begin with prefix, so that several sessions can share a page.
+std::string SessionSections(const SessionDebrief& session, const std::string& source,
+                            const std::string& prefix);
+// The id of the session's summary section.
+std::string SummaryId(const std::string& prefix);
+
+// The world to draw the city from: the first day's, or none for a session without a day.
+const WorldState* CityOf(const SessionDebrief& session);
+
+// A whole page for one session.
+std::string SessionPage(const SessionDebrief& session, const std::string& source);
