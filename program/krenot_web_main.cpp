@@ -1,6 +1,7 @@
 // krenot in a web page: the game on the page's screen (platform/web), its five data files built
-// into the bundle. The page passes ?seed=N on as --seed N; without it the seed comes from the
-// browser's clock. The page stays open after the game ends, showing that it has.
+// into the bundle. The page passes ?seed=N on as --seed N; without it the game takes the seed from
+// the browser's clock, as it takes it from the system's. The page stays open after the game ends,
+// showing that it has.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,12 +27,15 @@ std::optional<std::int32_t> ParseSeed(const std::string& text) {
   return seed;
 }
 
-// The seed the game itself would take from the clock at start-up; read here instead, so that the
-// recording can name it from its first line on.
-std::int32_t SeedFromClock() {
-  const TimeOfDay now = BrowserTimeOfDay();
-  return now.hour + now.minute + now.second + now.hundredths;
-}
+// The page learns the scenario when start-up chooses it, from the clock as ever or from ?seed=.
+class SeedToPage : public GameWatcher {
+ public:
+  explicit SeedToPage(WebTerminal& terminal) : terminal_(terminal) {}
+  void SeedChosen(std::int32_t seed) override { terminal_.SetSeed(seed); }
+
+ private:
+  WebTerminal& terminal_;
+};
 
 }  // namespace
 
@@ -48,12 +52,13 @@ int main(int argc, char** argv) {
     ShowGameOver(2, "the page passes only --seed N");
     return 2;
   }
-  GameOptions options;
-  options.seed = seed ? *seed : SeedFromClock();
-
   SetDataDirectories({kBundledData});
   // It outlives main: the page still downloads the session after the game has ended.
-  static WebTerminal terminal(*options.seed);
+  static WebTerminal terminal;
+  static SeedToPage seedToPage(terminal);
+  GameOptions options;
+  options.seed = seed;
+  options.watcher = &seedToPage;
   AttachTerminal(&terminal);
   int status = 0;
   std::string message;

@@ -12,7 +12,7 @@
   const seedParameter = params.get('seed');
 
   const timings = {titleShownMs: null};
-  const state = {keysRead: 0, waiting: false, over: false, status: null, message: ''};
+  const state = {keysRead: 0, waiting: false, over: false, status: null, message: '', seedShown: false};
   const queue = [];  // keys typed while the game was busy, packed as the module packs them
   let wake = null;  // resolves the game's pending key read
   let screen = null;
@@ -28,8 +28,9 @@
       screen = new KrenotScreen(canvas, (byte) => Module._krenot_glyph(byte));
       document.getElementById('loading').hidden = true;
       fitScreen();
-      showSeed();
     }
+    // The scenario is chosen after the title pages.
+    if (!state.seedShown) showSeed();
     screen.present(bytes, columns, cursorColumn, cursorRow);
     if (timings.titleShownMs === null) timings.titleShownMs = performance.now();
   }
@@ -97,6 +98,7 @@
   function showSeed() {
     const n = seed();
     if (n < 0) return;
+    state.seedShown = true;
     document.getElementById('seed').textContent = `Вариант ${n}`;
     document.getElementById('same-again').href = `?seed=${n}`;
     downloadButton.disabled = false;

@@ -10,7 +10,7 @@
 
 namespace {
 
-const WebTerminal* current = nullptr;
+WebTerminal* current = nullptr;
 
 // The page's side lives in Module.krenot (web/page.js). A key travels as its code, plus 256 when
 // it is extended; -1 means none.
@@ -37,8 +37,17 @@ int PackKey(const KeyPress& key) {
 
 }  // namespace
 
-WebTerminal::WebTerminal(std::int32_t seed) : seed_(seed), recording_(RecordingSeedLine(seed)) {
+WebTerminal::WebTerminal() {
   current = this;
+}
+
+void WebTerminal::SetSeed(std::int32_t seed) {
+  seed_ = seed;
+}
+
+const std::string& WebTerminal::Recording() {
+  recording_ = seed_ < 0 ? std::string() : RecordingSeedLine(seed_) + keys_;
+  return recording_;
 }
 
 WebTerminal::~WebTerminal() {
@@ -55,8 +64,8 @@ KeyPress WebTerminal::ReadKey() {
   int packed = PageTakeKey();
   if (packed < 0) packed = PageWaitForKey();
   const KeyPress key = KeyFromPage(packed);
-  recording_ += KeyScriptToken(key);
-  recording_ += '\n';
+  keys_ += KeyScriptToken(key);
+  keys_ += '\n';
   return key;
 }
 

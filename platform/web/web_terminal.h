@@ -11,8 +11,7 @@
 // the page's download button. There is one at a time: the page has one screen.
 class WebTerminal : public Terminal {
  public:
-  // seed names the scenario on the recording's first line.
-  explicit WebTerminal(std::int32_t seed);
+  WebTerminal();
   ~WebTerminal() override;
   WebTerminal(const WebTerminal&) = delete;
   WebTerminal& operator=(const WebTerminal&) = delete;
@@ -21,12 +20,16 @@ class WebTerminal : public Terminal {
   KeyPress ReadKey() override;
   TimeOfDay Now() override;
 
+  // The scenario, once start-up has chosen it; -1 before.
+  void SetSeed(std::int32_t seed);
   std::int32_t Seed() const { return seed_; }
-  // The seed line, then one token a line for every key read so far.
-  const std::string& Recording() const { return recording_; }
+  // The seed line, then one token a line for every key read so far (the keys of the title pages,
+  // read before the seed is chosen, included); empty before the seed is known.
+  const std::string& Recording();
 
  private:
-  std::int32_t seed_;
+  std::int32_t seed_ = -1;
+  std::string keys_;
   std::string recording_;
 };
 

@@ -233,9 +233,14 @@ test('End after an action ends the game and the page says so', async () => {
 
 test('the seed comes from the clock without ?seed and a bad one is refused', async () => {
   const game = await OpenGame();
+  // The game reads the clock after the title pages, as in the terminal.
+  assert.equal(await game.page.evaluate(() => Module._krenot_seed()), -1);
+  await Press(game, 'Space Space Space');
+  await Settled(game);
   const seed = await game.page.evaluate(() => Module._krenot_seed());
   // Hours, minutes, seconds and hundredths add up to at most 23 + 59 + 59 + 99.
   assert.ok(seed >= 0 && seed <= 240, `seed ${seed}`);
+  assert.match(await game.page.textContent('#seed'), new RegExp(`${seed}$`));
   assert.deepEqual(game.errors, []);
   await Close(game);
 
