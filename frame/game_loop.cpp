@@ -78,18 +78,31 @@ void RunAction(int item) {
   }
 }
 
+// The day cycle tells the game's observer of each closed day for as long as the game runs, even
+// when a test's key script ends it by unwinding.
+class DayClosedObserver {
+ public:
+  explicit DayClosedObserver(const GameOptions& options) { DayClosedHook = options.atDayClosed; }
+  ~DayClosedObserver() { DayClosedHook = nullptr; }
+  DayClosedObserver(const DayClosedObserver&) = delete;
+  DayClosedObserver& operator=(const DayClosedObserver&) = delete;
+};
+
 }  // namespace
 
 int RunGame(const GameOptions& options) {
+  const DayClosedObserver observer(options);
   ResetRun();
   StartUp(options);
   for (;;) {
     ShowClock();
+    if (options.atMainMenu) options.atMainMenu();
     const MenuResult choice = MainMenu(MainMenuSpec, kNoKeys, kEnterOrEsc);
     LastKey = choice.key;
     MainMenuItem = choice.item;
     if (LastKey != kKeyEsc) {
       EndOfDayCheck();
+      if (options.atAction) options.atAction(MainMenuItem);
       RunAction(MainMenuItem);
     }
     const KeyPress key = ReadKey();
