@@ -33,8 +33,10 @@ namespace {
 // The keys of every run of the test command: some 40 seconds in the sanitizer build.
 constexpr std::int64_t kDefaultKeys = 500000;
 // Each game gets its own game seed and key seed and at most this many keys, so one slow game
-// cannot take the whole budget.
+// cannot take the whole budget; every tenth, the first among them, plays long enough to pass day
+// 100, where the date takes three characters and a station left broken restarts by itself.
 constexpr int kKeysPerGame = 20000;
+constexpr int kKeysPerLongGame = 200000;
 // No action of the game needs this many keys before the main menu comes back.
 constexpr int kStuckKeys = 5000;
 constexpr std::size_t kKeysRemembered = 40;
@@ -222,6 +224,7 @@ class GameWatch {
 
   void AtMainMenu() {
     ++menus_;
+    closedSinceMenu_ = false;
 
     keys_.MainMenuReached();
     if (SavedScreenDepth() != 0)
@@ -248,6 +251,10 @@ class GameWatch {
       return;
     }
     ++actions_[static_cast<std::size_t>(item)];
+    // The archive reads whether the check before the action closed a day.
+    if (World.clock.dayEnded != (closedSinceMenu_ ? 1 : 0))
+      Fail("day-ended flag " + std::to_string(World.clock.dayEnded) + " before item " +
+           std::to_string(item));
     // The end-of-day check has run: no action starts after 20:00.
     if (World.clock.minute >= kDayOverMinute)
       Fail("item " + std::to_string(item) + " starts at minute " +
@@ -257,6 +264,7 @@ class GameWatch {
 
   void AtDayClosed(std::int32_t closedAt) {
     ++days_;
+    closedSinceMenu_ = true;
     if (closedAt < kDayOverMinute || closedAt < minute_)
       Fail("day closed at minute " + std::to_string(closedAt) + " after minute " +
            std::to_string(minute_));
@@ -310,6 +318,7 @@ class GameWatch {
   LogSnapshot logs_;
   int menus_ = 0;
   int days_ = 0;
+  bool closedSinceMenu_ = false;
   std::array<std::int64_t, 10> actions_{};
   std::string fault_;
 };
@@ -331,11 +340,13 @@ TEST(Soak, RandomKeysKeepTheGameSound) {
   std::int64_t menus = 0;
   std::array<std::int64_t, 10> actions{};
   int games = 0;
+  int longest = 0;
   while (keys < total) {
     // The clock seeds a real game with 0..240; the keys take seeds of their own.
     const std::int32_t gameSeed = games % 241;
     const auto keySeed = static_cast<std::uint32_t>(games);
-    const int budget = static_cast<int>(std::min<std::int64_t>(kKeysPerGame, total - keys));
+    const int keysOfGame = games % 10 == 0 ? kKeysPerLongGame : kKeysPerGame;
+    const int budget = static_cast<int>(std::min<std::int64_t>(keysOfGame, total - keys));
     RandomKeys terminal(keySeed, budget);
     GameWatch watch(terminal, map);
     GameOptions options;
@@ -352,6 +363,7 @@ TEST(Soak, RandomKeysKeepTheGameSound) {
     ++games;
     keys += terminal.Keys();
     days += watch.Days();
+    longest = std::max(longest, watch.Days() + 1);
     menus += watch.Menus();
     for (int item = 1; item <= 9; ++item)
       actions[static_cast<std::size_t>(item)] += watch.Actions(item);
@@ -376,9 +388,9 @@ TEST(Soak, RandomKeysKeepTheGameSound) {
     perItem += (item == 1 ? "" : "/") + std::to_string(actions[static_cast<std::size_t>(item)]);
   std::printf(
       "soak: %lld keys, %lld game days, %d seeds, %lld returns to the main menu "
-      "(actions of items 1-9: %s)\n",
+      "(longest game %d days; actions of items 1-9: %s)\n",
       static_cast<long long>(keys), static_cast<long long>(days), games,
-      static_cast<long long>(menus), perItem.c_str());
+      static_cast<long long>(menus), longest, perItem.c_str());
   EXPECT_GE(keys, total);
   // A full run reaches every action; fewer keys may not.
   if (total >= kDefaultKeys) {

@@ -1,5 +1,6 @@
 #include "tests/frame/world_invariants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -82,11 +83,18 @@ void CheckLabs(Faults& f) {
     f.Expect(lab.arriveAt >= kDayStartMinute && lab.arriveAt < lab.workEndAt &&
                  (travel == 15 || travel == 30),
              what + " timetable out of order", lab.arriveAt, lab.workEndAt, lab.backAt);
+    // Every dispatch of the day is in its log until the daily update empties both.
     if (lab.task == 1) {
       f.Expect(lab.x >= 1 && lab.x <= 30 && lab.y >= 1 && lab.y <= 20, what + " point", lab.x,
                lab.y);
+      const auto here = [&lab](const SampleEntry& e) { return e.x == lab.x && e.y == lab.y; };
+      f.Expect(std::any_of(World.sampleLog.begin(), World.sampleLog.end(), here),
+               what + " samples at a point not in the log", lab.x, lab.y);
     } else {
       f.Expect(lab.source >= 1, what + " analyses no source", lab.source);
+      const auto there = [&lab](const AnalysisEntry& e) { return e.source == lab.source; };
+      f.Expect(std::any_of(World.analysisLog.begin(), World.analysisLog.end(), there),
+               what + " analyses a source not in the log", lab.source);
     }
   }
 }
