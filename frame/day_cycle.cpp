@@ -43,12 +43,15 @@ int AskBreakLength() {
 
 }  // namespace
 
+std::function<void(std::int32_t closedAt)> DayClosedHook;
+
 void EndOfDayCheck() {
   GameClock& clock = World.clock;
   if (clock.minute < kDayOverMinute) {
     clock.dayEnded = 0;
     return;
   }
+  const std::int32_t closedAt = clock.minute;
   {
     const ScopedScreen saved;
     if (clock.minute != kReportByChoiceMinute) ShowDayOverNotice();
@@ -61,6 +64,7 @@ void EndOfDayCheck() {
   }
   // The restored map still carries the old date and time.
   ShowClock();
+  if (DayClosedHook) DayClosedHook(closedAt);
 }
 
 void TakeBreak() {

@@ -80,25 +80,32 @@ void RunAction(int item) {
   }
 }
 
-// The watcher hears of the reports for as long as the game runs, however it ends.
-class ReportsTold {
+// The watcher hears of the reports and the closed days for as long as the game runs, however it
+// ends (a test's key script ends it by unwinding).
+class WatcherTold {
  public:
-  explicit ReportsTold(GameWatcher* watcher) {
-    if (watcher) SetReportObserver([watcher](const DayReport& r) { watcher->DayReported(r); });
+  explicit WatcherTold(GameWatcher* watcher) {
+    if (watcher == nullptr) return;
+    SetReportObserver([watcher](const DayReport& r) { watcher->DayReported(r); });
+    DayClosedHook = [watcher](std::int32_t closedAt) { watcher->DayClosed(closedAt); };
   }
-  ~ReportsTold() { SetReportObserver(nullptr); }
-  ReportsTold(const ReportsTold&) = delete;
-  ReportsTold& operator=(const ReportsTold&) = delete;
+  ~WatcherTold() {
+    SetReportObserver(nullptr);
+    DayClosedHook = nullptr;
+  }
+  WatcherTold(const WatcherTold&) = delete;
+  WatcherTold& operator=(const WatcherTold&) = delete;
 };
 
 }  // namespace
 
 int RunGame(const GameOptions& options) {
   ResetRun();
-  const ReportsTold told(options.watcher);
+  const WatcherTold told(options.watcher);
   StartUp(options);
   for (;;) {
     ShowClock();
+    if (options.watcher) options.watcher->AtMainMenu();
     const MenuResult choice = MainMenu(MainMenuSpec, kNoKeys, kEnterOrEsc);
     LastKey = choice.key;
     MainMenuItem = choice.item;
