@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "bench/figures/least_bytes.h"
-#include "bench/figures/pty_game.h"
+#include "tools/figures/least_bytes.h"
+#include "tools/figures/pty_game.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bench/figures/least_bytes.h"
+#include "tools/figures/least_bytes.h"
 
 #include <algorithm>
 #include <cstdlib>

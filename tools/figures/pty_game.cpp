@@ -1,4 +1,4 @@
-#include "bench/figures/pty_game.h"
+#include "tools/figures/pty_game.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/figures/least_bytes.h"
+#include "tools/figures/least_bytes.h"
 
 // The game on the ncursesw backend inside a pseudo-terminal of 80x25, played key by key from
 // here. The game runs in a child process (this program again, with GameChildMain), which marks
