@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the ordinary build, then the same suites under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting and layering checks.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets (built with clang, each run
+# over its seeds and fuzzed briefly), then the formatting and layering checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -12,5 +13,7 @@ for preset in dev asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz =="
+fuzz/run.sh 20
 scripts/check-format.sh
 scripts/check-layers.sh

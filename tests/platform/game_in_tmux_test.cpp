@@ -10,6 +10,7 @@
 
 #include "encoding/cp866.h"
 #include "tests/platform/tmux_game.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -169,17 +170,22 @@ TEST(GameInTmux, ATerminalItCannotDriveIsRefusedAtOnceWithStatusTwo) {
     std::string command;
     const char* message;
   };
-  const std::string game = KRENOT_GAME;
+  // When newterm fails, ncurses keeps the state it had made for the screen-to-be; a sanitizer
+  // build would report that at exit and end with its own status.
+  TempFolder scratch;
+  scratch.Write("lsan.supp", "leak:new_prescr\n");
+  const std::string game = "env LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+                           ShellQuoted(scratch.File("lsan.supp")) + " " + KRENOT_GAME;
   const Case cases[] = {
       {"no terminal on standard input", game + " < /dev/null",
        "krenot: needs a terminal on standard input and output"},
-      {"a dumb terminal", "TERM=dumb " + game,
+      {"a dumb terminal", "env TERM=dumb " + game,
        "krenot: the terminal type 'dumb' (TERM) cannot place the cursor; try TERM=xterm-256color"},
-      {"an unknown terminal", "TERM=no-such-terminal " + game,
+      {"an unknown terminal", "env TERM=no-such-terminal " + game,
        "krenot: cannot drive the terminal type 'no-such-terminal' (TERM); try "
        "TERM=xterm-256color"},
       {"no TERM", "env -u TERM " + game, "krenot: TERM is not set; try TERM=xterm-256color"},
-      {"no UTF-8 locale", "LANG=C " + game,
+      {"no UTF-8 locale", "env LANG=C " + game,
        "krenot: needs a UTF-8 locale, e.g. LANG=C.UTF-8 (the character set now is "},
   };
   for (const Case& c : cases) {
