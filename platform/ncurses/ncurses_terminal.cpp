@@ -37,6 +37,13 @@ constexpr int kNeededRows = 25;
 constexpr std::uint8_t kBlankAttribute = 0x07;
 
 SCREEN* activeScreen = nullptr;
+// Set when the game is taken up again after Ctrl-Z: curses has redrawn the screen its own way,
+// leaving colours and cursor where the frame encoder does not know them.
+volatile std::sig_atomic_t resumed = 0;
+
+void OnContinue(int) {
+  resumed = 1;
+}
 std::vector<std::string> pendingMessages;
 std::terminate_handler previousTerminate = nullptr;
 
@@ -107,6 +114,35 @@ void SetUpColours(ColourDepth depth) {
     const PairColours colours = ColoursOfPair(pair, depth);
     init_pair(static_cast<short>(pair), colours.foreground, colours.background);
   }
+}
+
+attr_t CursesAttributes(const CellStyle& style) {
+  attr_t attributes = A_NORMAL;
+  if (style.bold) attributes |= A_BOLD;
+  if (style.dim) attributes |= A_DIM;
+  if (style.blink) attributes |= A_BLINK;
+  if (style.reverse) attributes |= A_REVERSE;
+  return attributes;
+}
+
+// Curses redraws the screen by itself when the game comes back from Ctrl-Z, from its own
+// windows; the frames written past it are copied into them (stdscr, and curscr, its picture of
+// the terminal, so that it finds nothing left to send) to have it draw the game, not a blank.
+void Mirror(int column, int row, wchar_t glyph, std::uint8_t attribute, ColourDepth depth) {
+  const CellStyle style = StyleForAttribute(attribute, depth);
+  const wchar_t text[2] = {glyph, L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, CursesAttributes(style), style.pair, nullptr);
+  // The bottom-right cell is stored although curses says ERR for the cursor beyond it.
+  mvwadd_wch(stdscr, row - 1, column - 1, &cell);
+  mvwadd_wch(curscr, row - 1, column - 1, &cell);
+}
+
+// The copies made, with the cursor where the game has it; nothing is sent to the terminal.
+void MirrorDone(int column, int row) {
+  wmove(stdscr, row - 1, column - 1);
+  wmove(curscr, row - 1, column - 1);
+  wnoutrefresh(stdscr);
 }
 
 void WriteAll(const std::string& bytes) {
@@ -217,6 +253,11 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& problem) {
   }
   activeScreen = curses;
   ArmScreenGuard(EmergencySequence());
+  struct sigaction onContinue {};
+  onContinue.sa_handler = OnContinue;
+  sigemptyset(&onContinue.sa_mask);
+  onContinue.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &onContinue, nullptr);
   static bool exitHooksSet = false;
   if (!exitHooksSet) {
     exitHooksSet = true;
@@ -238,8 +279,15 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& problem) {
   const ColourDepth depth = ChooseColourDepth(has_colors(), COLORS, COLOR_PAIRS);
   SetUpColours(depth);
 
+  // Blanks of its own windows in the game's light grey on black, as the margins are.
+  const CellStyle blank = StyleForAttribute(kBlankAttribute, depth);
+  cchar_t background;
+  setcchar(&background, L" ", CursesAttributes(blank), blank.pair, nullptr);
+  wbkgrndset(stdscr, &background);
+  wbkgrndset(curscr, &background);
   // Curses' own start (the alternate screen, the keypad mode) goes out now; from here on it
-  // draws nothing, so stdscr stays untouched and a key read never repaints over the game.
+  // draws nothing but what it is told is there already (see Mirror), so a key read never
+  // repaints over the game.
   refresh();
   std::unique_ptr<NcursesTerminal> terminal(
       new NcursesTerminal(curses, depth, CapsOfTerminal(LineFeedMovesDown())));
@@ -249,7 +297,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& problem) {
 }
 
 NcursesTerminal::NcursesTerminal(screen* curses, ColourDepth depth, TerminalCaps caps)
-    : curses_(curses), encoder_(std::move(caps), depth) {}
+    : curses_(curses), depth_(depth), encoder_(std::move(caps), depth) {}
 
 NcursesTerminal::~NcursesTerminal() {
   RestoreTerminal();
@@ -287,8 +335,9 @@ void NcursesTerminal::Show() {
     ShowNotice();
     return;
   }
-  if (noticeShown_) {
+  if (noticeShown_ || resumed) {
     noticeShown_ = false;
+    resumed = 0;
     encoder_.Forget();
   }
   // In the 40-column mode every cell is two terminal columns wide, the glyph then a blank.
@@ -305,6 +354,14 @@ void NcursesTerminal::Show() {
   const int column = std::clamp(cursorColumn_, 1, wantedColumns_);
   const int row = std::clamp(cursorRow_, 1, kScreenRows);
   WriteAll(encoder_.Encode(grid, (column - 1) * width + 1, row, COLS, LINES));
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    if (mirrorValid_ && mirrored_[i] == grid[i]) continue;
+    Mirror(static_cast<int>(i % kGridColumns) + 1, static_cast<int>(i / kGridColumns) + 1,
+           grid[i].glyph, static_cast<std::uint8_t>(grid[i].attribute), depth_);
+  }
+  mirrored_ = grid;
+  mirrorValid_ = true;
+  MirrorDone((column - 1) * width + 1, row);
 }
 
 void NcursesTerminal::ShowNotice() {
@@ -326,12 +383,23 @@ void NcursesTerminal::ShowNotice() {
   }
   out += encoder_.MoveTo(1, std::min(top + count, LINES - 1) + 1);
   WriteAll(out);
+  werase(stdscr);
+  werase(curscr);
+  for (int i = 0; i < count && top + i < LINES; ++i) {
+    const int length = std::min(static_cast<int>(lines[i].size()), COLS);
+    for (int k = 0; k < length; ++k)
+      Mirror(std::max(0, (COLS - length) / 2) + 1 + k, top + i + 1,
+             lines[i][static_cast<std::size_t>(k)], kBlankAttribute, depth_);
+  }
+  MirrorDone(1, std::min(top + count, LINES - 1) + 1);
+  mirrorValid_ = false;
   encoder_.Forget();
   noticeShown_ = true;
 }
 
 void NcursesTerminal::Repaint() {
   encoder_.Forget();
+  mirrorValid_ = false;
   noticeShown_ = false;
   Show();
 }

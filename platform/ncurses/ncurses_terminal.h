@@ -40,7 +40,11 @@ class NcursesTerminal : public Terminal {
   void Repaint();
 
   screen* curses_;
+  ColourDepth depth_;
   FrameEncoder encoder_;
+  // What curses has been told the screen shows.
+  TerminalGrid mirrored_{};
+  bool mirrorValid_ = false;
   // The glyph drawn for each CP866 byte.
   std::array<wchar_t, 256> glyphs_{};
 

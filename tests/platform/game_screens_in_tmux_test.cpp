@@ -153,3 +153,34 @@ TEST(GameScreensInTmux, TooSmallAWindowInTheMiddleOfAnythingGetsTheSameScreenBac
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameScreensInTmux, CtrlZAndFgGetTheSameScreenBackAndTheGameGoesOn) {
+  SKIP_WITHOUT_TMUX();
+  // A shell with job control around the game.
+  TmuxSession s("bash --norc --noprofile -i", 80, 25);
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(s, "$") || Shows(s, "#"); }));
+  s.Type(KRENOT_GAME);
+  s.Keys("Enter");
+  StartToMainMenu(s);
+  PressAll(s, {{"Right", "ПОЛУЧИТЬ СПРАВКУ"},
+               {"Right", "ЗАПРОСИТЬ МЕТЕОСВОДКУ"},
+               {"Enter", "КАКУЮ МЕТЕОСВОДКУ ВЫ ЗАПРАШИВАЕТЕ?"},
+               {"Down"}});
+  const PaneLook before = SettledLook(s);
+  s.Keys("C-z");
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(s, "Stopped"); })) << "not suspended";
+  s.Type("fg");
+  s.Keys("Enter");
+  EXPECT_TRUE(TmuxSession::WaitUntil([&] { return Look(s) == before; }, 10))
+      << "the screen came back otherwise";
+  // The colours after it are right too: the next move is drawn as the headless game draws it.
+  Press(s, {"Down"});
+  const PaneLook after = SettledLook(s);
+  s.Keys("Up");
+  EXPECT_TRUE(TmuxSession::WaitUntil([&] { return Look(s) == before; }, 10));
+  EXPECT_FALSE(after == before);
+}
+
+}  // namespace
