@@ -6,9 +6,9 @@
 #                          in build-web/node_modules (never a global install)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# chromium also loads the debrief page headless in its test.
+# chromium also loads the debrief page headless in its test; clang builds the fuzz targets.
 packages=(cmake ninja-build g++ libncursesw5-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang-format locales
-  chromium)
+  chromium clang libclang-rt-14-dev)
 web=false
 [ "${1:-}" = web ] && web=true
 if $web; then

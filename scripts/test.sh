@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the ordinary build, then the same suites under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting and layering checks, then
-# the browser build and its page in headless Chromium.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets (built with clang, each run
+# over its seeds and fuzzed briefly), then the formatting and layering checks, then the browser
+# build and its page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh web
@@ -13,6 +14,8 @@ for preset in dev asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz =="
+fuzz/run.sh 20
 scripts/check-format.sh
 scripts/check-layers.sh
 echo "== web =="

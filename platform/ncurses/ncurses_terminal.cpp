@@ -3,10 +3,12 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "encoding/cp866.h"
 #include "encoding/key_codes.h"
 #include "platform/fatal.h"
+#include "platform/ncurses/frame_encoder.h"
 #include "platform/ncurses/key_decoding.h"
 #include "platform/ncurses/screen_guard.h"
 
@@ -34,6 +37,13 @@ constexpr int kNeededRows = 25;
 constexpr std::uint8_t kBlankAttribute = 0x07;
 
 SCREEN* activeScreen = nullptr;
+// Set when the game is taken up again after Ctrl-Z: curses has redrawn the screen its own way,
+// leaving colours and cursor where the frame encoder does not know them.
+volatile std::sig_atomic_t resumed = 0;
+
+void OnContinue(int) {
+  resumed = 1;
+}
 std::vector<std::string> pendingMessages;
 std::terminate_handler previousTerminate = nullptr;
 
@@ -115,12 +125,42 @@ attr_t CursesAttributes(const CellStyle& style) {
   return attributes;
 }
 
-cchar_t MakeCell(wchar_t glyph, std::uint8_t attribute, ColourDepth depth) {
+// Curses redraws the screen by itself when the game comes back from Ctrl-Z, from its own
+// windows; the frames written past it are copied into them (stdscr, and curscr, its picture of
+// the terminal, so that it finds nothing left to send) to have it draw the game, not a blank.
+void Mirror(int column, int row, wchar_t glyph, std::uint8_t attribute, ColourDepth depth) {
   const CellStyle style = StyleForAttribute(attribute, depth);
   const wchar_t text[2] = {glyph, L'\0'};
   cchar_t cell;
   setcchar(&cell, text, CursesAttributes(style), style.pair, nullptr);
-  return cell;
+  // The bottom-right cell is stored although curses says ERR for the cursor beyond it.
+  mvwadd_wch(stdscr, row - 1, column - 1, &cell);
+  mvwadd_wch(curscr, row - 1, column - 1, &cell);
+}
+
+// The copies made, with the cursor where the game has it; nothing is sent to the terminal.
+void MirrorDone(int column, int row) {
+  wmove(stdscr, row - 1, column - 1);
+  wmove(curscr, row - 1, column - 1);
+  wnoutrefresh(stdscr);
+}
+
+void WriteAll(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Whether a line feed moves the cursor straight down, as it does once curses has turned off the
+// tty's newline translation.
+bool LineFeedMovesDown() {
+  termios modes{};
+  if (tcgetattr(STDOUT_FILENO, &modes) != 0) return false;
+  return (modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0;
 }
 
 // Every glyph must take one column, or the rows slide apart. Those that do not (box drawing is
@@ -156,7 +196,13 @@ std::array<wchar_t, 256> ChooseGlyphs() {
 }  // namespace
 
 void RestoreTerminal() {
-  if (activeScreen != nullptr && !isendwin()) endwin();
+  if (activeScreen != nullptr && !isendwin()) {
+    // The game's frames are written past curses, which therefore does not know the colours in
+    // force or where the cursor is: plain colours and the bottom-left corner, as it would leave.
+    const std::string move = Capability("cup");
+    WriteAll(Capability("sgr0") + (move.empty() ? "" : tiparm(move.c_str(), LINES - 1, 0)));
+    endwin();
+  }
   DisarmScreenGuard();
   for (const std::string& message : pendingMessages) std::fprintf(stderr, "%s\n", message.c_str());
   pendingMessages.clear();
@@ -207,6 +253,11 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& problem) {
   }
   activeScreen = curses;
   ArmScreenGuard(EmergencySequence());
+  struct sigaction onContinue {};
+  onContinue.sa_handler = OnContinue;
+  sigemptyset(&onContinue.sa_mask);
+  onContinue.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &onContinue, nullptr);
   static bool exitHooksSet = false;
   if (!exitHooksSet) {
     exitHooksSet = true;
@@ -228,14 +279,25 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& problem) {
   const ColourDepth depth = ChooseColourDepth(has_colors(), COLORS, COLOR_PAIRS);
   SetUpColours(depth);
 
-  std::unique_ptr<NcursesTerminal> terminal(new NcursesTerminal(curses, depth));
+  // Blanks of its own windows in the game's light grey on black, as the margins are.
+  const CellStyle blank = StyleForAttribute(kBlankAttribute, depth);
+  cchar_t background;
+  setcchar(&background, L" ", CursesAttributes(blank), blank.pair, nullptr);
+  wbkgrndset(stdscr, &background);
+  wbkgrndset(curscr, &background);
+  // Curses' own start (the alternate screen, the keypad mode) goes out now; from here on it
+  // draws nothing but what it is told is there already (see Mirror), so a key read never
+  // repaints over the game.
+  refresh();
+  std::unique_ptr<NcursesTerminal> terminal(
+      new NcursesTerminal(curses, depth, CapsOfTerminal(LineFeedMovesDown())));
   terminal->glyphs_ = glyphs;
   terminal->Repaint();
   return terminal;
 }
 
-NcursesTerminal::NcursesTerminal(screen* curses, ColourDepth depth)
-    : curses_(curses), depth_(depth) {}
+NcursesTerminal::NcursesTerminal(screen* curses, ColourDepth depth, TerminalCaps caps)
+    : curses_(curses), depth_(depth), encoder_(std::move(caps), depth) {}
 
 NcursesTerminal::~NcursesTerminal() {
   RestoreTerminal();
@@ -273,49 +335,36 @@ void NcursesTerminal::Show() {
     ShowNotice();
     return;
   }
-  if (noticeShown_) {
-    erase();
+  if (noticeShown_ || resumed) {
     noticeShown_ = false;
-    shownValid_ = false;
+    resumed = 0;
+    encoder_.Forget();
   }
-  const bool all = !shownValid_ || shownColumns_ != wantedColumns_;
+  // In the 40-column mode every cell is two terminal columns wide, the glyph then a blank.
+  const int width = wantedColumns_ == 40 ? 2 : 1;
+  TerminalGrid grid;
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int column = 1; column <= wantedColumns_; ++column) {
       const auto at = static_cast<std::size_t>(2 * (wantedColumns_ * (row - 1) + column - 1));
-      if (all || wanted_[at] != shown_[at] || wanted_[at + 1] != shown_[at + 1])
-        DrawCell(column, row, wanted_[at], wanted_[at + 1]);
+      const auto cell = static_cast<std::size_t>(kGridColumns * (row - 1) + (column - 1) * width);
+      grid[cell] = TerminalCell{glyphs_[wanted_[at]], wanted_[at + 1]};
+      if (width == 2) grid[cell + 1] = TerminalCell{L' ', wanted_[at + 1]};
     }
   }
-  shown_ = wanted_;
-  shownColumns_ = wantedColumns_;
-  shownValid_ = true;
-  PlaceCursor();
-  refresh();
-}
-
-void NcursesTerminal::DrawCell(int column, int row, std::uint8_t ch, std::uint8_t attribute) {
-  const int width = wantedColumns_ == 40 ? 2 : 1;
-  const int x = (column - 1) * width;
-  const cchar_t cell = MakeCell(glyphs_[ch], attribute, depth_);
-  // In the bottom-right corner of an 80x25 terminal curses cannot move past the cell and says
-  // ERR; the cell is drawn all the same, and with scrolling off nothing scrolls.
-  mvadd_wch(row - 1, x, &cell);
-  if (width == 2) {
-    // The 40-column mode: every cell two terminal columns wide, the glyph then a blank.
-    const cchar_t blank = MakeCell(L' ', attribute, depth_);
-    mvadd_wch(row - 1, x + 1, &blank);
-  }
-}
-
-void NcursesTerminal::PlaceCursor() {
-  const int width = wantedColumns_ == 40 ? 2 : 1;
   const int column = std::clamp(cursorColumn_, 1, wantedColumns_);
   const int row = std::clamp(cursorRow_, 1, kScreenRows);
-  move(row - 1, (column - 1) * width);
+  WriteAll(encoder_.Encode(grid, (column - 1) * width + 1, row, COLS, LINES));
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    if (mirrorValid_ && mirrored_[i] == grid[i]) continue;
+    Mirror(static_cast<int>(i % kGridColumns) + 1, static_cast<int>(i / kGridColumns) + 1,
+           grid[i].glyph, static_cast<std::uint8_t>(grid[i].attribute), depth_);
+  }
+  mirrored_ = grid;
+  mirrorValid_ = true;
+  MirrorDone((column - 1) * width + 1, row);
 }
 
 void NcursesTerminal::ShowNotice() {
-  erase();
   // The players read Russian; the notice is written as wide text so its width is counted in
   // characters, not bytes.
   wchar_t size[80];
@@ -324,25 +373,33 @@ void NcursesTerminal::ShowNotice() {
   const std::wstring lines[] = {size, L"Увеличьте окно", L"или нажмите End, чтобы выйти"};
   const int count = 3;
   const int top = std::max(0, (LINES - count) / 2);
-  const CellStyle style = StyleForAttribute(kBlankAttribute, depth_);
-  attr_set(CursesAttributes(style), style.pair, nullptr);
+  std::string out = encoder_.ClearAll(kBlankAttribute, COLS, LINES);
   for (int i = 0; i < count && top + i < LINES; ++i) {
     const int length = std::min(static_cast<int>(lines[i].size()), COLS);
-    mvaddnwstr(top + i, std::max(0, (COLS - length) / 2), lines[i].c_str(), length);
+    std::string text;
+    for (int k = 0; k < length; ++k) AppendUtf8(text, static_cast<char32_t>(lines[i][k]));
+    out +=
+        encoder_.TextAt(std::max(0, (COLS - length) / 2) + 1, top + i + 1, text, kBlankAttribute);
   }
-  attr_set(A_NORMAL, 0, nullptr);
-  move(std::min(top + count, LINES - 1), 0);
-  refresh();
+  out += encoder_.MoveTo(1, std::min(top + count, LINES - 1) + 1);
+  WriteAll(out);
+  werase(stdscr);
+  werase(curscr);
+  for (int i = 0; i < count && top + i < LINES; ++i) {
+    const int length = std::min(static_cast<int>(lines[i].size()), COLS);
+    for (int k = 0; k < length; ++k)
+      Mirror(std::max(0, (COLS - length) / 2) + 1 + k, top + i + 1,
+             lines[i][static_cast<std::size_t>(k)], kBlankAttribute, depth_);
+  }
+  MirrorDone(1, std::min(top + count, LINES - 1) + 1);
+  mirrorValid_ = false;
+  encoder_.Forget();
   noticeShown_ = true;
-  shownValid_ = false;
 }
 
 void NcursesTerminal::Repaint() {
-  const cchar_t background = MakeCell(L' ', kBlankAttribute, depth_);
-  wbkgrndset(stdscr, &background);
-  erase();
-  clearok(curscr, TRUE);
-  shownValid_ = false;
+  encoder_.Forget();
+  mirrorValid_ = false;
   noticeShown_ = false;
   Show();
 }
@@ -359,6 +416,9 @@ KeyPress NcursesTerminal::ReadKey() {
     }
     failures = 0;
     if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
+      // Curses has resized its windows, which touches them: let it draw its blank screen now
+      // rather than over the game at the next read.
+      refresh();
       Repaint();
       continue;
     }

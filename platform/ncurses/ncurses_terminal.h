@@ -5,12 +5,14 @@
 #include <string>
 
 #include "platform/ncurses/colour_mapping.h"
+#include "platform/ncurses/frame_encoder.h"
 #include "platform/terminal.h"
 
 struct screen;  // ncurses' SCREEN
 
 // The game on a real terminal through ncursesw: the console's cells drawn as Unicode in the
-// terminal's own 16 colours, only the changed ones sent; keys decoded to their DOS codes; a
+// terminal's own 16 colours, only the changed ones sent (by FrameEncoder; curses sets the
+// terminal up, reads the keys and gives the terminal back); keys decoded to their DOS codes; a
 // terminal smaller than 80x25 shows a notice instead of the game until it is enlarged.
 // There is one at a time: curses has one screen per process here.
 class NcursesTerminal : public Terminal {
@@ -30,28 +32,27 @@ class NcursesTerminal : public Terminal {
   void Restore() override;
 
  private:
-  NcursesTerminal(screen* curses, ColourDepth depth);
+  NcursesTerminal(screen* curses, ColourDepth depth, TerminalCaps caps);
 
   bool TooSmall() const;
   void Show();
   void ShowNotice();
-  void DrawCell(int column, int row, std::uint8_t ch, std::uint8_t attribute);
-  void PlaceCursor();
   void Repaint();
 
   screen* curses_;
   ColourDepth depth_;
+  FrameEncoder encoder_;
+  // What curses has been told the screen shows.
+  TerminalGrid mirrored_{};
+  bool mirrorValid_ = false;
   // The glyph drawn for each CP866 byte.
   std::array<wchar_t, 256> glyphs_{};
 
-  // The frame the game asked for, and what the terminal shows now.
+  // The frame the game asked for.
   ScreenBytes wanted_{};
   int wantedColumns_ = 80;
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
-  ScreenBytes shown_{};
-  int shownColumns_ = 80;
-  bool shownValid_ = false;
   bool noticeShown_ = false;
 };
 

@@ -1,53 +1,47 @@
 // The krenot binary on a real terminal (tmux): it starts, draws inside 80x25, asks for a bigger
-// window when it has none, and leaves with the terminal given back on End and on signals.
+// window when it has none, refuses a terminal it cannot drive, and leaves with the terminal
+// given back on End, on a fatal error and on signals.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
-#include <thread>
 
 #include "encoding/cp866.h"
-#include "tests/platform/tmux_session.h"
+#include "tests/platform/tmux_game.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-#define SKIP_WITHOUT_TMUX() \
-  if (!TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed"
-
-bool AnyText(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines)
-    if (line.find_first_not_of(' ') != std::string::npos) return true;
-  return false;
-}
-
 bool ShowsNotice(const TmuxSession& s) {
-  for (const std::string& line : s.Lines())
-    if (line.find("а нужно 80x25") != std::string::npos) return true;
-  return false;
+  return Shows(s, "а нужно 80x25");
 }
 
-// The start-up pages and the main menu take keys before the loop's End is read: Esc leaves the
-// instruction pages and the menu, End then ends the game. The pause lets Esc stand alone.
-void PressEscAndEndUntilEnded(const TmuxSession& s) {
-  for (int round = 0; round < 40 && !s.Ended(); ++round) {
-    for (const char* key : {"Escape", "End"}) {
-      s.Keys(key);
-      std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    }
-  }
-  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); })) << "the game did not end";
+bool IsEmptyFolder(const std::string& path) {
+  return std::filesystem::is_directory(path) && std::filesystem::is_empty(path);
 }
 
 void ExpectLeftCleanly(const TmuxSession& s) {
   EXPECT_EQ(s.ExitStatus(), 0);
-  EXPECT_FALSE(s.AlternateScreen()) << "the terminal was not given back";
+  ExpectTerminalGivenBack(s);
 }
 
-TEST(GameInTmux, DrawsAtTheTopLeftOfALargerTerminalAndEndLeavesWithStatusZero) {
+TEST(GameInTmux, PlaysFromTitleToEndAndWritesNoFile) {
+  SKIP_WITHOUT_TMUX();
+  TmuxSession s(KRENOT_GAME, 80, 25);
+  StartToMainMenu(s);
+  LeaveFromMainMenu(s);
+  ExpectLeftCleanly(s);
+  EXPECT_TRUE(IsEmptyFolder(s.Folder())) << "the current folder is left as it was";
+  EXPECT_TRUE(IsEmptyFolder(s.Home())) << "nothing is kept in HOME";
+}
+
+TEST(GameInTmux, DrawsAtTheTopLeftOfALargerTerminal) {
   SKIP_WITHOUT_TMUX();
   TmuxSession s(KRENOT_GAME, 100, 30);
-  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.AlternateScreen() && AnyText(s.Lines()); }))
-      << "nothing was drawn";
+  StartToMainMenu(s);
+  SettledLook(s);
   const std::vector<std::string> lines = s.Lines();
   for (std::size_t row = 0; row < lines.size(); ++row) {
     SCOPED_TRACE(row + 1);
@@ -61,7 +55,7 @@ TEST(GameInTmux, DrawsAtTheTopLeftOfALargerTerminalAndEndLeavesWithStatusZero) {
   }
   EXPECT_LT(std::stoi(s.Format("#{cursor_x}")), 80);
   EXPECT_LT(std::stoi(s.Format("#{cursor_y}")), 25);
-  PressEscAndEndUntilEnded(s);
+  LeaveFromMainMenu(s);
   ExpectLeftCleanly(s);
 }
 
@@ -81,16 +75,12 @@ TEST(GameInTmux, ATerminalOneRowShortShowsTheSizeNoticeUntilEnlarged) {
         << line;
   }
   EXPECT_LE(nonBlank, 4) << "the notice is to be short, with nothing of the game around it";
-  bool namesSize = false;
-  for (const std::string& line : s.Lines())
-    namesSize = namesSize || line.find("80x24") != std::string::npos;
-  EXPECT_TRUE(namesSize) << "the notice names the current size";
+  EXPECT_TRUE(Shows(s, "80x24")) << "the notice names the current size";
 
   s.Resize(80, 25);
-  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return !ShowsNotice(s) && AnyText(s.Lines()); }))
-      << "the game was not drawn again";
+  StartToMainMenu(s);
   EXPECT_FALSE(s.Ended());
-  PressEscAndEndUntilEnded(s);
+  LeaveFromMainMenu(s);
   ExpectLeftCleanly(s);
 }
 
@@ -106,22 +96,34 @@ TEST(GameInTmux, EndOrEscOnTheSizeNoticeLeavesAtOnce) {
   }
 }
 
-TEST(GameInTmux, AnUnreadableDataFileIsReportedOnTheRestoredScreenWithStatusOne) {
+// The current folder is searched first, so a bad copy there stops start-up at the first picture
+// (the instruction pages, after the title, introduction and key legend).
+TEST(GameInTmux, ABadDataFileIsReportedOnTheRestoredScreenWithStatusOne) {
   SKIP_WITHOUT_TMUX();
-  // The current folder is searched first: a short copy of every screen image stops start-up.
-  std::string command;
-  for (const char* image : {"Karta.Col", "ii1.tmp", "ii2.tmp", "ii3.tmp", "fone.tmp"})
-    command += std::string("printf short > ") + image + "; ";
-  TmuxSession s(command + KRENOT_GAME, 80, 25);
-  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.AlternateScreen(); }));
-  PressEscAndEndUntilEnded(s);
-  EXPECT_EQ(s.ExitStatus(), 1);
-  EXPECT_FALSE(s.AlternateScreen());
-  // One line, at the start of a line of the user's own screen.
-  int reports = 0;
-  for (const std::string& line : s.LinesWithHistory())
-    reports += line.rfind("krenot: data file ", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(reports, 1);
+  struct Case {
+    const char* name;
+    const char* makeFile;  // shell commands run in the game's folder before it starts
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"short", "printf short > ii1.tmp", "data file ./ii1.tmp is 5 bytes, shorter than one"},
+      {"unreadable", "ln -s /proc/self/mem ii1.tmp", "data file ./ii1.tmp cannot be read: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxSession s(std::string(c.makeFile) + "; " + KRENOT_GAME, 80, 25);
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(s, kTitleShows); }));
+    PressAll(s, {kStartUpSteps[0], kStartUpSteps[1]});
+    s.Keys("Space");
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
+    EXPECT_EQ(s.ExitStatus(), 1);
+    ExpectTerminalGivenBack(s);
+    // One line, at the start of a line of the user's own screen.
+    int reports = 0;
+    for (const std::string& line : s.LinesWithHistory())
+      reports += line.rfind(std::string("krenot: ") + c.problem, 0) == 0 ? 1 : 0;
+    EXPECT_EQ(reports, 1);
+  }
 }
 
 TEST(GameInTmux, SignalsGiveTheTerminalBackAndEndTheProcessByTheSignal) {
@@ -140,7 +142,12 @@ TEST(GameInTmux, SignalsGiveTheTerminalBackAndEndTheProcessByTheSignal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TmuxSession s(KRENOT_GAME, 80, 25);
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.AlternateScreen() && AnyText(s.Lines()); }));
+    // In a pop-up menu, the keypad in application mode and the screen full of colour.
+    StartToMainMenu(s);
+    PressAll(s, {{"Right", "ПОЛУЧИТЬ СПРАВКУ"},
+                 {"Right", "ЗАПРОСИТЬ МЕТЕОСВОДКУ"},
+                 {"Enter", "КАКУЮ МЕТЕОСВОДКУ ВЫ ЗАПРАШИВАЕТЕ?"}});
+    ASSERT_TRUE(s.KeypadApplicationMode()) << "nothing to give back";
     if (c.keys != nullptr) {
       s.Keys(c.keys);
     } else {
@@ -150,7 +157,51 @@ TEST(GameInTmux, SignalsGiveTheTerminalBackAndEndTheProcessByTheSignal) {
     }
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
     EXPECT_EQ(s.ExitStatus(), 128 + c.signal);
-    EXPECT_FALSE(s.AlternateScreen()) << "the terminal was not given back";
+    ExpectTerminalGivenBack(s);
+  }
+}
+
+// Without a terminal it can drive the game says why on one line and ends with status 2 at once,
+// having drawn nothing.
+TEST(GameInTmux, ATerminalItCannotDriveIsRefusedAtOnceWithStatusTwo) {
+  SKIP_WITHOUT_TMUX();
+  struct Case {
+    const char* name;
+    std::string command;
+    const char* message;
+  };
+  // When newterm fails, ncurses keeps the state it had made for the screen-to-be; a sanitizer
+  // build would report that at exit and end with its own status.
+  TempFolder scratch;
+  scratch.Write("lsan.supp", "leak:new_prescr\n");
+  const std::string game = "env LSAN_OPTIONS=print_suppressions=0:suppressions=" +
+                           ShellQuoted(scratch.File("lsan.supp")) + " " + KRENOT_GAME;
+  const Case cases[] = {
+      {"no terminal on standard input", game + " < /dev/null",
+       "krenot: needs a terminal on standard input and output"},
+      {"a dumb terminal", "env TERM=dumb " + game,
+       "krenot: the terminal type 'dumb' (TERM) cannot place the cursor; try TERM=xterm-256color"},
+      {"an unknown terminal", "env TERM=no-such-terminal " + game,
+       "krenot: cannot drive the terminal type 'no-such-terminal' (TERM); try "
+       "TERM=xterm-256color"},
+      {"no TERM", "env -u TERM " + game, "krenot: TERM is not set; try TERM=xterm-256color"},
+      {"no UTF-8 locale", "env LANG=C " + game,
+       "krenot: needs a UTF-8 locale, e.g. LANG=C.UTF-8 (the character set now is "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    TmuxSession s(c.command, 80, 25);
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "it hung";
+    EXPECT_EQ(s.ExitStatus(), 2);
+    ExpectTerminalGivenBack(s);
+    std::vector<std::string> written;
+    for (const std::string& line : s.LinesWithHistory())
+      if (line.find_first_not_of(' ') != std::string::npos && line.rfind("Pane is dead", 0) != 0)
+        written.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    ASSERT_EQ(written.size(), 1u) << "one line and nothing drawn";
+    EXPECT_EQ(written[0].rfind(c.message, 0), 0u) << written[0];
   }
 }
 

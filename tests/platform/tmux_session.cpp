@@ -36,6 +36,13 @@ std::string Shell(const std::string& command) {
   return out;
 }
 
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 std::string Chomp(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
@@ -89,7 +96,10 @@ TmuxSession::TmuxSession(const std::string& command, int width, int height) {
   static std::atomic<int> count{0};
   socket_ = "krenot-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
   char folder[] = "/tmp/krenot-tmux-XXXXXX";
-  folder_ = mkdtemp(folder) != nullptr ? folder : "/tmp";
+  root_ = mkdtemp(folder) != nullptr ? folder : "";
+  std::error_code ignored;
+  std::filesystem::create_directory(Folder(), ignored);
+  std::filesystem::create_directory(Home(), ignored);
   // The server and the program take their environment from here.
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
@@ -97,21 +107,27 @@ TmuxSession::TmuxSession(const std::string& command, int width, int height) {
   unsetenv("LC_CTYPE");
   unsetenv("TMUX");
   unsetenv("ESCDELAY");
-  // The shell outlives the command to write its status; it catches (not ignores) the signals
-  // that reach the whole foreground group, so the command still gets them with their defaults.
-  const std::string wrapped =
-      "trap : INT QUIT; " + command + "; echo $? > " + Quote(folder_ + "/exit-status");
+  // The shell outlives the command to write down the terminal's modes after it and its status
+  // (the status last, so that an ended command has everything written), then keeps the pane
+  // alive: a dead pane no longer tells whether the cursor is shown. It catches (not ignores)
+  // the signals that reach the whole foreground group, so the command still gets them with
+  // their defaults.
+  const std::string wrapped = "export HOME=" + Quote(Home()) + "; trap : INT QUIT; stty -g > " +
+                              Quote(root_ + "/stty-before") + "; " + command +
+                              "; status=$?; stty -g > " + Quote(root_ + "/stty-after") +
+                              "; echo $status > " + Quote(root_ + "/exit-status") +
+                              "; exec sleep 3600";
   Run("start-server \\; set -g default-terminal xterm-256color \\; set -g remain-on-exit on "
       "\\; new-session -d -s pane -c " +
-      Quote(folder_) + " -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
+      Quote(Folder()) + " -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
       Quote(wrapped));
 }
 
 TmuxSession::~TmuxSession() {
   Run("kill-server");
-  if (folder_ != "/tmp") {
+  if (!root_.empty()) {
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(root_, ignored);
   }
 }
 
@@ -140,7 +156,7 @@ std::vector<std::string> TmuxSession::Lines() const {
 }
 
 std::vector<std::string> TmuxSession::LinesWithHistory() const {
-  return SplitLines(Run("capture-pane -p -N -S - -t pane"));
+  return SplitLines(Run("capture-pane -p -J -S - -t pane"));
 }
 
 std::vector<std::vector<PaneCell>> TmuxSession::Cells() const {
@@ -159,8 +175,16 @@ void TmuxSession::Resize(int width, int height) const {
   Run("resize-window -t pane -x " + std::to_string(width) + " -y " + std::to_string(height));
 }
 
+std::string TmuxSession::TerminalModesBefore() const {
+  return Chomp(ReadText(root_ + "/stty-before"));
+}
+
+std::string TmuxSession::TerminalModesAfter() const {
+  return Chomp(ReadText(root_ + "/stty-after"));
+}
+
 int TmuxSession::ExitStatus() const {
-  std::ifstream in(folder_ + "/exit-status");
+  std::ifstream in(root_ + "/exit-status");
   int status = -1;
   if (!(in >> status)) return -1;
   return status;

@@ -12,12 +12,14 @@ struct PaneCell {
   int background = -1;
   bool bold = false;
   bool blink = false;
+  bool operator==(const PaneCell&) const = default;
 };
 
 // A private tmux server (its own socket, no configuration) with one pane running a command in an
-// empty temporary folder, TERM=xterm-256color and LANG=C.UTF-8. The pane stays after the command
-// ends, so its last screen can be read. The exit status is taken through a small shell around the
-// command: tmux itself loses it now and then (it stops catching SIGCHLD while it updates utmp).
+// empty temporary folder, with an empty HOME of its own, TERM=xterm-256color and LANG=C.UTF-8.
+// The pane stays after the command ends, so its last screen and the terminal's state can be read.
+// The exit status is taken through a small shell around the command: tmux itself loses it now and
+// then (it stops catching SIGCHLD while it updates utmp).
 class TmuxSession {
  public:
   static bool Available();
@@ -30,7 +32,7 @@ class TmuxSession {
   // A tmux format such as "#{cursor_x}" for the pane.
   std::string Format(const std::string& format) const;
   std::vector<std::string> Lines() const;
-  // The lines scrolled off the top as well (tmux scrolls one off to say the pane is dead).
+  // The lines scrolled off the top as well, each line the terminal wrapped joined up again.
   std::vector<std::string> LinesWithHistory() const;
   std::vector<std::vector<PaneCell>> Cells() const;
   // Key names as send-keys takes them ("End", "Escape", "C-c"), or literal text.
@@ -42,6 +44,18 @@ class TmuxSession {
   // The command's exit status (128 + n when signal n ended it), or -1 while it runs.
   int ExitStatus() const;
   bool AlternateScreen() const { return Format("#{alternate_on}") == "1"; }
+  bool CursorVisible() const { return Format("#{cursor_flag}") == "1"; }
+  // Whether the keypad sends application sequences (curses asks for that; a shell does not).
+  bool KeypadApplicationMode() const {
+    return Format("#{keypad_cursor_flag}#{keypad_flag}") != "00";
+  }
+  // The pane's tty modes (stty -g) just before the command started and just after it ended.
+  std::string TerminalModesBefore() const;
+  std::string TerminalModesAfter() const;
+
+  // The command's current folder and its HOME, both empty at the start.
+  std::string Folder() const { return root_ + "/cwd"; }
+  std::string Home() const { return root_ + "/home"; }
   // The process of the command itself (the shell around it is the pane's).
   int CommandPid() const;
 
@@ -52,7 +66,7 @@ class TmuxSession {
   std::string Run(const std::string& arguments) const;
 
   std::string socket_;
-  std::string folder_;
+  std::string root_;
 };
 
 // Parses capture-pane -e output: SGR colour codes and UTF-8 glyphs, one cell per character.
