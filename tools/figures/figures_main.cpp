@@ -25,9 +25,9 @@ namespace {
 
 // What the daily report asks of the trainee before the next day: every question answered with its
 // first option, then the closing screen's key.
-const std::vector<std::string> kReportKeys = {
-    "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Space", "Enter", "Space",
-    "Enter", "Space", "Enter", "Space", "Space", "Enter", "Enter", "Space", "Space"};
+const std::vector<std::string> kReportKeys = {"Enter", "Enter", "Enter", "Enter", "Enter", "Enter",
+                                              "Space", "Enter", "Space", "Enter", "Space", "Enter",
+                                              "Space", "Space", "Enter", "Enter", "Space", "Space"};
 
 std::string Program() {
   return std::filesystem::read_symlink("/proc/self/exe").string();
