@@ -60,6 +60,16 @@ std::string RecordingSeedLine(std::int32_t seed) {
   return "# seed " + std::to_string(seed) + "\n";
 }
 
+std::optional<std::int32_t> ParseSeed(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::int32_t seed = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    seed = seed * 10 + (c - '0');
+  }
+  return seed;
+}
+
 std::optional<std::int32_t> RecordedSeed(const std::string& script) {
   const std::string prefix = "# seed ";
   if (script.compare(0, prefix.size(), prefix) != 0) return std::nullopt;

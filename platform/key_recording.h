@@ -16,6 +16,10 @@ std::string KeyScriptToken(const KeyPress& key);
 // The first line of a recording, with its newline.
 std::string RecordingSeedLine(std::int32_t seed);
 
+// A seed as the command line and the page give it: a whole number from 0 to 999999999, digits
+// only; nothing for any other text.
+std::optional<std::int32_t> ParseSeed(const std::string& text);
+
 // The seed of a script whose first line is "# seed N" (N from 0 to 999999999); nothing for any
 // other script, which plays the seed it is given.
 std::optional<std::int32_t> RecordedSeed(const std::string& script);

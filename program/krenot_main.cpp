@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "frame/game.h"
 #include "platform/fatal.h"
+#include "platform/key_recording.h"
 #include "platform/ncurses/fatal_report.h"
 #include "platform/ncurses/ncurses_terminal.h"
 #include "platform/recording_terminal.h"
@@ -49,14 +50,6 @@ int UsageError(const std::string& problem) {
   return 2;
 }
 
-bool ParseSeed(const std::string& text, std::int32_t& seed) {
-  if (text.empty() || text.size() > 9) return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  seed = static_cast<std::int32_t>(std::stol(text));
-  return true;
-}
-
 // Fills options; on a usage error says why and returns false.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
   for (int i = 1; i < argc; ++i) {
@@ -82,12 +75,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
         }
         options.record = *value;
       } else {
-        std::int32_t seed = 0;
-        if (!ParseSeed(*value, seed)) {
+        const std::optional<std::int32_t> seed = ParseSeed(*value);
+        if (!seed) {
           problem = "--seed takes a whole number from 0 to 999999999, not '" + *value + "'";
           return false;
         }
-        options.seed = seed;
+        options.seed = *seed;
       }
     } else if (value) {
       problem = "'" + arg + "' takes no value";

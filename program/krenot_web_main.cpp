@@ -10,22 +10,13 @@
 #include "frame/game.h"
 #include "platform/data_files.h"
 #include "platform/fatal.h"
+#include "platform/key_recording.h"
 #include "platform/web/web_terminal.h"
 
 namespace {
 
 // The folder the bundle's data files are mounted at.
 constexpr const char* kBundledData = "/data";
-
-std::optional<std::int32_t> ParseSeed(const std::string& text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  std::int32_t seed = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    seed = seed * 10 + (c - '0');
-  }
-  return seed;
-}
 
 // The page learns the scenario when start-up chooses it, from the clock as ever or from ?seed=.
 class SeedToPage : public GameWatcher {

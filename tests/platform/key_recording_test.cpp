@@ -65,3 +65,10 @@ TEST(KeyScript, KeysByNumberAreCheckedLikeAnyOtherToken) {
   EXPECT_EQ(steps[2].key, (KeyPress{128, false}));
   EXPECT_EQ(steps[3].key, (KeyPress{kKeyCentre, true}));
 }
+
+TEST(KeyRecording, ASeedIsNineDigitsAtMost) {
+  EXPECT_EQ(ParseSeed("0"), 0);
+  EXPECT_EQ(ParseSeed("999999999"), 999999999);
+  for (const char* bad : {"", "1000000000", "-1", "+5", "5 ", "0x10", "12a"})
+    EXPECT_EQ(ParseSeed(bad), std::nullopt) << bad;
+}

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/data_files.h"
+#include "platform/key_recording.h"
 #include "tools/debrief/class_page.h"
 #include "tools/debrief/session_page.h"
 
@@ -37,14 +38,6 @@ constexpr const char* kUsage =
 int UsageError(const std::string& problem) {
   std::fprintf(stderr, "krenot-debrief: %s\n%s", problem.c_str(), kUsage);
   return 2;
-}
-
-bool ParseSeed(const std::string& text, std::int32_t& seed) {
-  if (text.empty() || text.size() > 9) return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  seed = static_cast<std::int32_t>(std::stol(text));
-  return true;
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -126,10 +119,10 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) return UsageError(arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "--seed") {
-        std::int32_t n = 0;
-        if (!ParseSeed(value, n))
+        const std::optional<std::int32_t> n = ParseSeed(value);
+        if (!n)
           return UsageError("--seed takes a whole number from 0 to 999999999, not '" + value + "'");
-        seed = n;
+        seed = *n;
       } else if (arg == "--class") {
         classFolder = value;
       } else {

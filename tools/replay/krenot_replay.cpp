@@ -24,14 +24,6 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
-bool ParseSeed(const std::string& text, std::int32_t& seed) {
-  if (text.empty() || text.size() > 9) return false;
-  for (const char c : text)
-    if (c < '0' || c > '9') return false;
-  seed = static_cast<std::int32_t>(std::stol(text));
-  return true;
-}
-
 void PrintScreen(const ScriptedTerminal& terminal) {
   std::cout << ScreenJson(terminal.Screen(), terminal.Columns(), terminal.CursorColumn(),
                           terminal.CursorRow())
@@ -54,10 +46,9 @@ int main(int argc, char** argv) {
       if (i + 1 >= argc) return Usage(arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "--seed") {
-        std::int32_t seed = 0;
-        if (!ParseSeed(value, seed))
-          return Usage("--seed takes a whole number from 0, not '" + value + "'");
-        options.seed = seed;
+        const std::optional<std::int32_t> seed = ParseSeed(value);
+        if (!seed) return Usage("--seed takes a whole number from 0, not '" + value + "'");
+        options.seed = *seed;
         haveSeed = true;
       } else {
         dir = value;
