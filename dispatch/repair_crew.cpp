@@ -6,6 +6,7 @@
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "frame/selections.h"
 #include "frame/time_charging.h"
 #include "world/predicates.h"
 #include "world/random_real.h"
@@ -41,6 +42,8 @@ int PickFaultyStation() {
   for (;;) {
     ShowMapPrompt("Укажите курсором неисправную ССК");
     const MapPick pick = PickOnMap(kPickStation);
+    CursorX = pick.x;
+    CursorY = pick.y;
     ClearMapPrompt();
     if (!StationWorking(pick.index, World.clock.minute)) return pick.index;
     MessageBox("Вы невнимательны:", "указанная Вами ССК исправна !");

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/text_window.h"
 #include "encoding/cp866.h"
+#include "frame/selections.h"
 #include "tests/support/harness.h"
 #include "world/predicates.h"
 #include "world/random_real.h"
@@ -200,6 +201,9 @@ TEST_F(RepairCrewTest, WrongPicksPastSeventeenHundredDoNotStopTheDispatch) {
   RandomSeed = SeedGivingRepair(50);
   Play(WrongPick(4) + WrongPick(4) + PickStation(3) + "Space");
   EXPECT_EQ(World.crew.station, 3);
+  // The pick leaves the cursor's map point where every pick does.
+  EXPECT_EQ(CursorX, static_cast<int>(World.stations[3].x));
+  EXPECT_EQ(CursorY, static_cast<int>(World.stations[3].y));
   EXPECT_EQ(World.crew.busyUntil, 1025 + 50);
   EXPECT_EQ(World.clock.minute, 1040);
 }
