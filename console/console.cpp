@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -159,7 +160,30 @@ void WriteInt(long long value, int width) {
   WriteCp866(buffer);
 }
 
+namespace {
+
+// Whether value lies exactly halfway between two numbers of the given decimals: its exact decimal
+// expansion (which printf gives) ends in a 5 right after them.
+bool IsDecimalTie(double value, int decimals) {
+  // From 2^53 on every double is a whole number: no halves there.
+  if (!std::isfinite(value) || std::fabs(value) >= 9.0e15 || decimals > 40) return false;
+  constexpr int kMoreDigits = 30;
+  char digits[128];
+  const int length =
+      std::snprintf(digits, sizeof digits, "%.*f", decimals + kMoreDigits, std::fabs(value));
+  if (length < kMoreDigits || length >= static_cast<int>(sizeof digits)) return false;
+  const std::string_view exact(digits, static_cast<std::size_t>(length));
+  const std::size_t tail = exact.size() - kMoreDigits;
+  return exact[tail] == '5' && exact.find_first_not_of('0', tail + 1) == std::string_view::npos;
+}
+
+}  // namespace
+
 std::string FormatReal(double value, int width, int decimals) {
+  // printf rounds an exact tie to even; the game rounds halves away from zero, as it does when
+  // it stores a real into an integer.
+  if (decimals >= 0 && IsDecimalTie(value, decimals))
+    value = std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
   return buffer;

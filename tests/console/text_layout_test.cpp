@@ -41,7 +41,15 @@ TEST(TextLayout, NumbersInTheirWidths) {
   EXPECT_EQ(ZeroPadded(123, 2), "123");
   EXPECT_EQ(FormatReal(0.0004, 7, 3), "  0.000");
   EXPECT_EQ(FormatReal(99999, 7, 3), "99999.000");
-  EXPECT_EQ(FormatReal(3.25, 3, 1), "3.2");  // printf's own rounding of the binary value
+  // Exact halves go away from zero, as the game rounds reals into integers; all else as printf.
+  EXPECT_EQ(FormatReal(3.25, 3, 1), "3.3");
+  EXPECT_EQ(FormatReal(11.25, 4, 1), "11.3");
+  EXPECT_EQ(FormatReal(0.125, 5, 2), " 0.13");
+  EXPECT_EQ(FormatReal(-2.5, 4, 0), "  -3");
+  EXPECT_EQ(FormatReal(3.75, 3, 1), "3.8");
+  EXPECT_EQ(FormatReal(0.545, 4, 2), "0.55");  // 0.545 is a little above the tie in binary
+  EXPECT_EQ(FormatReal(1.005, 4, 2), "1.00");  // and 1.005 a little below
+  EXPECT_EQ(FormatReal(2.0, 4, 1), " 2.0");
 }
 
 TEST(TextLayout, ColumnsAreWrittenAtTheirCellsInTheirOwnColours) {
