@@ -97,9 +97,7 @@ std::vector<LabPage> PlanPages(int n, int m) {
 
 // Columns 2..79 of a screen row, blank in the current colours (yellow on black).
 void ClearRow(int row) {
-  SetConsoleWindow(2, row, 79, row);
-  ClearWindow();
-  SetConsoleWindow(kWholeScreen);
+  ClearRect({2, row, 79, row});
 }
 
 std::string TimeColumn(std::int32_t e) {

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "dispatch/weather_report.h"
 #include "world/weather.h"
 #include "world/world_state.h"
 
@@ -13,26 +14,15 @@ namespace {
 // The archive's texts call a wind of 0.5 m/s or less calm.
 constexpr Real kCalmInTexts = 0.5;
 
-// The side the wind comes from, for the direction it blows towards.
-std::string WindWord(Real a) {
-  if (a < 0.4 || a >= 5.9) return "западный,";
-  if (a < 1.2) return "юго-западный,";
-  if (a < 2) return "южный,";
-  if (a < 2.7) return "юго-восточный,";
-  if (a < 3.5) return "восточный,";
-  if (a < 4.3) return "северо-восточный,";
-  if (a < 5.1) return "северный,";
-  return "северо-западный,";
-}
-
 }  // namespace
 
 void ArchiveWeather(std::int32_t h, std::int32_t t) {
   SaveScreen();
   WeatherAt(t);
   const WeatherState& w = World.weather;
-  const std::string wind =
-      w.windSpeed <= kCalmInTexts ? "Безветрие;" : "Ветер " + WindWord(w.windDirection);
+  const std::string wind = w.windSpeed <= kCalmInTexts
+                               ? "Безветрие;"
+                               : "Ветер " + WindDirectionName(w.windDirection) + ",";
   InfoBox(MakeInfoBox({7, 12, 60, 18},
                       "В " + FormatInt(h, 2) + " час. были следующие метеоусловия:",
                       {"Температура воздуха - " + FormatInt(w.temperature, 3) + " градусов;",

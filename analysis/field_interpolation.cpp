@@ -48,10 +48,7 @@ void PickPoint() {
   SetColours(kYellowOnBlack);
   MoveCursor(1, 25);
   ClearToEndOfLine();
-  ShowMapPrompt("Укажите точку города,для которой следует провести интерполяцию");
-  const MapPick pick = PickOnMap(kPickPoint);
-  CursorX = pick.x;
-  CursorY = pick.y;
+  PickOnGameMap("Укажите точку города,для которой следует провести интерполяцию", kPickPoint);
   RestoreScreen();
 }
 

@@ -39,10 +39,7 @@ void ShowPointField(int menuTop, const EmissionScale& scale) {
   {
     const ScopedScreen saved;
     ShowGameMap();
-    ShowMapPrompt("Укажите точку,для которой расcчитать концентрацию");
-    const MapPick pick = PickOnMap(kPickPoint);
-    CursorX = pick.x;
-    CursorY = pick.y;
+    PickOnGameMap("Укажите точку,для которой расcчитать концентрацию", kPickPoint);
   }
   const Concentrations field = FieldFromScaledEmissions(CursorX, CursorY, scale);
   InfoBox(MakeInfoBox(

@@ -117,6 +117,12 @@ void ClearWindow() {
   Console.cursorY = 1;
 }
 
+void ClearRect(const Rect& area) {
+  SetConsoleWindow(area);
+  ClearWindow();
+  SetConsoleWindow(1, 1, Console.columns, kScreenRows);
+}
+
 void ClearToEndOfLine() {
   BlankCells(Console.windowX1 + Console.cursorX - 1, Console.windowX2,
              Console.windowY1 + Console.cursorY - 1);

@@ -57,6 +57,9 @@ void SetTextColour(int foreground);
 void SetTextBackground(int background);
 
 void ClearWindow();
+// Every cell of the area becomes a blank in the current attribute, whatever the window; the
+// window is the whole screen afterwards (not recorded).
+void ClearRect(const Rect& area);
 void ClearToEndOfLine();
 
 // Writes at the cursor with wrap at the window's right edge and scroll below its last row, so a

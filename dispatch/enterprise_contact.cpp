@@ -37,10 +37,8 @@ void ContactEnterprise() {
   ClearTimeCharged();
   SaveScreen();
   // The enterprise is picked once; every message and enquiry of the visit goes to it.
-  ShowMapPrompt("Укажите курсором нужное вам для связи предприятие.");
-  const MapPick pick = PickOnMap(kPickSource);
-  CursorX = pick.x;
-  CursorY = pick.y;
+  const MapPick pick =
+      PickOnGameMap("Укажите курсором нужное вам для связи предприятие.", kPickSource);
   SelectedSource = pick.index;
   RestoreScreen();
   RunMenuOfActions(MakeMenu("Вы устанавливаете связь,чтобы", {14, 6, 70, 9},

@@ -52,10 +52,7 @@ MenuResult AskTarget() {
 MapPick PickTarget(const std::string& prompt, MapKindSet accepted) {
   SaveScreen();
   ShowGameMap();
-  ShowMapPrompt(prompt);
-  const MapPick pick = PickOnMap(accepted);
-  CursorX = pick.x;
-  CursorY = pick.y;
+  const MapPick pick = PickOnGameMap(prompt, accepted);
   return pick;
 }
 

@@ -40,10 +40,7 @@ void ShowCrewBusy() {
 // working one picked costs time.
 int PickFaultyStation() {
   for (;;) {
-    ShowMapPrompt("Укажите курсором неисправную ССК");
-    const MapPick pick = PickOnMap(kPickStation);
-    CursorX = pick.x;
-    CursorY = pick.y;
+    const MapPick pick = PickOnGameMap("Укажите курсором неисправную ССК", kPickStation);
     ClearMapPrompt();
     if (!StationWorking(pick.index, World.clock.minute)) return pick.index;
     MessageBox("Вы невнимательны:", "указанная Вами ССК исправна !");

@@ -42,10 +42,8 @@ Real DisplayedValue(Real c) {
 int PickStation() {
   SaveScreen();
   ShowGameMap();
-  ShowMapPrompt("Укажите курсором станцию,показания которой Вы запрашиваете");
-  const MapPick pick = PickOnMap(kPickStation);
-  CursorX = pick.x;
-  CursorY = pick.y;
+  const MapPick pick =
+      PickOnGameMap("Укажите курсором станцию,показания которой Вы запрашиваете", kPickStation);
   RestoreScreen();
   return pick.index;
 }

@@ -34,6 +34,14 @@ void ResetRun() {
   RecordedWindow = TextWindow{};
 }
 
+MapPick PickOnGameMap(const std::string& prompt, MapKindSet accepted) {
+  ShowMapPrompt(prompt);
+  const MapPick pick = PickOnMap(accepted);
+  CursorX = pick.x;
+  CursorY = pick.y;
+  return pick;
+}
+
 void ShowGameMap() {
   const bool chosen = MainMenuItem >= 1 && MainMenuItem <= MainMenuSpec.count;
   ShowMap(chosen ? &MainMenuSpec.items[MainMenuItem] : nullptr);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "console/city_map.h"
 #include "console/main_menu.h"
 
 // The trainee's current choices, shared by the game loop and the operations. They belong to the
@@ -25,3 +27,7 @@ void ResetRun();
 
 // The map with the title line of the main-menu item last chosen.
 void ShowGameMap();
+
+// Every pick of the game: the prompt on row 24, the map cursor, and the cell picked kept in
+// CursorX and CursorY.
+MapPick PickOnGameMap(const std::string& prompt, MapKindSet accepted);

@@ -43,10 +43,7 @@ void ShowPassportData() {
   {
     const ScopedScreen saved;
     ShowGameMap();
-    ShowMapPrompt("УКАЖИТЕ ПРЕДПРИЯТИЕ,ЧЬИ ПАСПОРТНЫЕ ДАННЫЕ ВАС ИНТЕРЕСУЮТ ");
-    pick = PickOnMap(kPickSource);
-    CursorX = pick.x;
-    CursorY = pick.y;
+    pick = PickOnGameMap("УКАЖИТЕ ПРЕДПРИЯТИЕ,ЧЬИ ПАСПОРТНЫЕ ДАННЫЕ ВАС ИНТЕРЕСУЮТ ", kPickSource);
   }
   {
     // The box opens over the screen the trainee left, not over the map.

@@ -11,9 +11,7 @@ void UseColours(ColourPair colours) {
 
 void BlankArea(const Rect& area, ColourPair colours) {
   UseColours(colours);
-  SetConsoleWindow(area);
-  ClearWindow();
-  SetConsoleWindow(kWholeScreen);
+  ClearRect(area);
 }
 
 void BlankRows(int first, int last, ColourPair colours) {

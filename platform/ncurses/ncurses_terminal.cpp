@@ -25,6 +25,7 @@
 #include "platform/ncurses/frame_encoder.h"
 #include "platform/ncurses/key_decoding.h"
 #include "platform/ncurses/screen_guard.h"
+#include "platform/system_clock.h"
 
 // term.h defines these as macros over the current terminal; they would clash with our names.
 #undef columns
@@ -310,12 +311,7 @@ void NcursesTerminal::Restore() {
 }
 
 TimeOfDay NcursesTerminal::Now() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
-                   static_cast<int>(now.tv_nsec / 10'000'000)};
+  return SystemTimeOfDay();
 }
 
 bool NcursesTerminal::TooSmall() const {

@@ -2,10 +2,9 @@
 
 #include <emscripten.h>
 
-#include <ctime>
-
 #include "encoding/cp866.h"
 #include "platform/key_recording.h"
+#include "platform/system_clock.h"
 #include "platform/web/browser_keys.h"
 
 namespace {
@@ -70,16 +69,7 @@ KeyPress WebTerminal::ReadKey() {
 }
 
 TimeOfDay WebTerminal::Now() {
-  return BrowserTimeOfDay();
-}
-
-TimeOfDay BrowserTimeOfDay() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec,
-                   static_cast<int>(now.tv_nsec / 10'000'000)};
+  return SystemTimeOfDay();
 }
 
 void ShowGameOver(int status, const std::string& message) {

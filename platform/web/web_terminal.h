@@ -33,8 +33,5 @@ class WebTerminal : public Terminal {
   std::string recording_;
 };
 
-// The browser's local time of day, as the game's clock reads it.
-TimeOfDay BrowserTimeOfDay();
-
 // Tells the page that the game has ended with this status, or cannot go on (message non-empty).
 void ShowGameOver(int status, const std::string& message);
