@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "frame/game.h"
+#include "frame/seed_to_recording.h"
 #include "platform/fatal.h"
 #include "platform/key_recording.h"
 #include "platform/ncurses/fatal_report.h"
@@ -102,16 +103,6 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& problem)
   }
   return true;
 }
-
-// Hands the seed start-up chose to the recording.
-class SeedToRecording : public GameWatcher {
- public:
-  explicit SeedToRecording(SessionRecording& recording) : recording_(recording) {}
-  void SeedChosen(std::int32_t seed) override { recording_.Seed(seed); }
-
- private:
-  SessionRecording& recording_;
-};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/game.h"
+#include "frame/seed_to_recording.h"
 #include "platform/recording_terminal.h"
 #include "platform/terminal.h"
 
@@ -62,16 +63,6 @@ class ScreenLog : public Terminal {
  private:
   Terminal& inner_;
   SeenScreen last_;
-};
-
-// Hands the seed start-up chose to a recording, as the game's --record does.
-class SeedToRecording : public GameWatcher {
- public:
-  explicit SeedToRecording(SessionRecording& recording) : recording_(recording) {}
-  void SeedChosen(std::int32_t seed) override { recording_.Seed(seed); }
-
- private:
-  SessionRecording& recording_;
 };
 
 // The rows of a screen as UTF-8 text.
