@@ -8,7 +8,7 @@
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
-#include "frame/time_charging.h"
+#include "run/time_charging.h"
 #include "world/world_state.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "console/popup_menu.h"
 #include "console/status_clock.h"
 #include "console/text_window.h"
-#include "frame/time_charging.h"
+#include "run/time_charging.h"
 
 // Three menus, one inside the other: the emission condition, the weather, the output. Each is
 // shown again after its action until it is left with Esc, and what a menu sets (the scale, the

@@ -5,7 +5,7 @@
 #include "console/popup_menu.h"
 #include "console/status_clock.h"
 #include "console/text_window.h"
-#include "frame/time_charging.h"
+#include "run/time_charging.h"
 
 namespace {
 

@@ -49,6 +49,12 @@ void RestoreScreen() {
 void EmptySavedScreens() {
   savedScreens.clear();
 }
+
+void ResetTextWindows() {
+  ResetConsole();
+  savedScreens.clear();
+  RecordedWindow = TextWindow{};
+}
 int SavedScreenDepth() {
   return static_cast<int>(savedScreens.size());
 }

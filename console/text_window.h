@@ -38,6 +38,8 @@ void SaveScreen();
 // Pops the top entry: the screen comes back, then SetWindow and SetColours with what it recorded.
 void RestoreScreen();
 void EmptySavedScreens();
+// The console as a new run finds it: blank, no saved screens, the recorded window at rest.
+void ResetTextWindows();
 int SavedScreenDepth();
 
 // The whole screen as the console window (not recorded), then black on light grey.

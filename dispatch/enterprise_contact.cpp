@@ -8,8 +8,8 @@
 #include "console/rect.h"
 #include "console/status_clock.h"
 #include "console/text_window.h"
-#include "frame/selections.h"
-#include "frame/time_charging.h"
+#include "run/selections.h"
+#include "run/time_charging.h"
 
 namespace {
 

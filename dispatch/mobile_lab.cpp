@@ -10,8 +10,8 @@
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
-#include "frame/selections.h"
-#include "frame/time_charging.h"
+#include "run/selections.h"
+#include "run/time_charging.h"
 #include "world/predicates.h"
 #include "world/world_state.h"
 

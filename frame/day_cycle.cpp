@@ -7,8 +7,9 @@
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
-#include "frame/selections.h"
 #include "report/daily_report.h"
+#include "run/game_watcher.h"
+#include "run/selections.h"
 #include "world/daily_update.h"
 #include "world/world_state.h"
 
@@ -43,9 +44,7 @@ int AskBreakLength() {
 
 }  // namespace
 
-std::function<void(std::int32_t closedAt)> DayClosedHook;
-
-void EndOfDayCheck() {
+void EndOfDayCheck(GameWatcher& watcher) {
   GameClock& clock = World.clock;
   if (clock.minute < kDayOverMinute) {
     clock.dayEnded = 0;
@@ -56,7 +55,7 @@ void EndOfDayCheck() {
     const ScopedScreen saved;
     if (clock.minute != kReportByChoiceMinute) ShowDayOverNotice();
     // The report judges the ending day: day and times not yet moved on.
-    DailyReport();
+    DailyReport(watcher);
     clock.dayEnded = 1;
     clock.minute = kDayStartMinute;
     clock.day += 1;
@@ -64,10 +63,10 @@ void EndOfDayCheck() {
   }
   // The restored map still carries the old date and time.
   ShowClock();
-  if (DayClosedHook) DayClosedHook(closedAt);
+  watcher.DayClosed(closedAt);
 }
 
-void TakeBreak() {
+void TakeBreak(GameWatcher& watcher) {
   {
     const ScopedScreen saved;
     MenuChoice = AskBreakKind();
@@ -78,7 +77,7 @@ void TakeBreak() {
       World.clock.minute += kBreakMinutes[BreakChoice - 1];
     } else {
       World.clock.minute = kDayOverMinute;
-      EndOfDayCheck();
+      EndOfDayCheck(watcher);
     }
   }
   ShowClock();

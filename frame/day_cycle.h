@@ -1,13 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
+class GameWatcher;
 
-// Closes the working day when the minute has reached 20:00 (or 1222, a report filed by choice).
-void EndOfDayCheck();
+// Closes the working day when the minute has reached 20:00 (or 1222, a report filed by choice);
+// the watcher hears of the report and of the closed day.
+void EndOfDayCheck(GameWatcher& watcher);
 // Main-menu item 9.
-void TakeBreak();
-
-// Told of each closed day, with the minute it closed at, once the next day is prepared and the
-// map is back; empty unless a game's observer set it.
-extern std::function<void(std::int32_t closedAt)> DayClosedHook;
+void TakeBreak(GameWatcher& watcher);

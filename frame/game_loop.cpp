@@ -13,17 +13,16 @@
 #include "dispatch/weather_report.h"
 #include "frame/day_cycle.h"
 #include "frame/game.h"
-#include "frame/selections.h"
 #include "reference/reference_screens.h"
 #include "reference/title_screen.h"
-#include "report/report_record.h"
+#include "run/selections.h"
 #include "world/daily_update.h"
 #include "world/scenario.h"
 #include "world/world_state.h"
 
 namespace {
 
-void StartUp(const GameOptions& options) {
+void StartUp(const GameOptions& options, GameWatcher& watcher) {
   ShowTitleScreen();
   ShowIntroduction();
   SetTextMode(80);
@@ -32,7 +31,7 @@ void StartUp(const GameOptions& options) {
   const TimeOfDay now = ReadTimeOfDay();
   RandomSeed = now.hour + now.minute + now.second + now.hundredths;
   if (options.seed) RandomSeed = *options.seed;
-  if (options.watcher) options.watcher->SeedChosen(RandomSeed);
+  watcher.SeedChosen(RandomSeed);
   SetWindow(kWholeScreen);
   // Backgrounds take colours 0..7 only, so 15 shows as light grey.
   SetColours(kBlue, kWhite);
@@ -44,7 +43,7 @@ void StartUp(const GameOptions& options) {
   ShowGameMap();
 }
 
-void RunAction(int item) {
+void RunAction(int item, GameWatcher& watcher) {
   switch (item) {
     case 1:
       ServiceMenu();
@@ -70,50 +69,33 @@ void RunAction(int item) {
     case 8:
       // This minute tells the check that the report is filed by choice: no end-of-day notice.
       World.clock.minute = kReportByChoiceMinute;
-      EndOfDayCheck();
+      EndOfDayCheck(watcher);
       break;
     case 9:
-      TakeBreak();
+      TakeBreak(watcher);
       break;
     default:
       break;
   }
 }
 
-// The watcher hears of the reports and the closed days for as long as the game runs, however it
-// ends (a test's key script ends it by unwinding).
-class WatcherTold {
- public:
-  explicit WatcherTold(GameWatcher* watcher) {
-    if (watcher == nullptr) return;
-    SetReportObserver([watcher](const DayReport& r) { watcher->DayReported(r); });
-    DayClosedHook = [watcher](std::int32_t closedAt) { watcher->DayClosed(closedAt); };
-  }
-  ~WatcherTold() {
-    SetReportObserver(nullptr);
-    DayClosedHook = nullptr;
-  }
-  WatcherTold(const WatcherTold&) = delete;
-  WatcherTold& operator=(const WatcherTold&) = delete;
-};
-
 }  // namespace
 
 int RunGame(const GameOptions& options) {
+  GameWatcher& watcher = options.watcher ? *options.watcher : QuietWatcher();
   ResetRun();
-  const WatcherTold told(options.watcher);
-  StartUp(options);
+  StartUp(options, watcher);
   for (;;) {
     ShowClock();
-    if (options.watcher) options.watcher->AtMainMenu();
+    watcher.AtMainMenu();
     const MenuResult choice = MainMenu(MainMenuSpec, kNoKeys, kEnterOrEsc);
     LastKey = choice.key;
     MainMenuItem = choice.item;
     if (LastKey != kKeyEsc) {
-      EndOfDayCheck();
-      if (options.watcher) options.watcher->ActionStarts(MainMenuItem);
-      RunAction(MainMenuItem);
-      if (options.watcher) options.watcher->ActionEnds(MainMenuItem);
+      EndOfDayCheck(watcher);
+      watcher.ActionStarts(MainMenuItem);
+      RunAction(MainMenuItem, watcher);
+      watcher.ActionEnds(MainMenuItem);
     }
     const KeyPress key = ReadKey();
     LastKey = key.code;

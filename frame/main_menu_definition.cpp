@@ -1,7 +1,7 @@
 #include "console/colours.h"
 #include "console/main_menu.h"
 #include "frame/game.h"
-#include "frame/selections.h"
+#include "run/selections.h"
 
 void BuildMainMenu() {
   // Names keep their trailing blanks: the bar's slots are laid out from their lengths.

@@ -11,12 +11,12 @@
 
 #include "console/console.h"
 #include "frame/game.h"
-#include "frame/seed_to_recording.h"
 #include "platform/fatal.h"
 #include "platform/key_recording.h"
 #include "platform/ncurses/fatal_report.h"
 #include "platform/ncurses/ncurses_terminal.h"
 #include "platform/recording_terminal.h"
+#include "program/seed_to_recording.h"
 
 #ifndef KRENOT_VERSION
 #define KRENOT_VERSION "unknown"

@@ -3,9 +3,9 @@
 #include "console/console.h"
 #include "console/scoped_screen.h"
 #include "console/text_layout.h"
-#include "frame/selections.h"
 #include "reference/reference_screens.h"
 #include "reference/screen_cost.h"
+#include "run/selections.h"
 #include "world/world_state.h"
 
 namespace {

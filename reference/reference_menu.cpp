@@ -4,9 +4,9 @@
 #include "console/screen_image.h"
 #include "console/status_clock.h"
 #include "console/text_window.h"
-#include "frame/time_charging.h"
 #include "reference/reference_screens.h"
 #include "reference/screen_cost.h"
+#include "run/time_charging.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
 #include "report/daily_report.h"
 
-#include <utility>
-
 #include "console/boxes.h"
 #include "console/console.h"
 #include "console/screen_image.h"
@@ -10,11 +8,10 @@
 #include "report/grades.h"
 #include "report/report_items.h"
 #include "report/report_screen.h"
+#include "run/game_watcher.h"
 #include "world/world_state.h"
 
 namespace {
-
-ReportObserver observer;
 
 // The background with the heading; every item starts on it.
 void ShowBackground() {
@@ -33,23 +30,17 @@ void NextItem() {
   SaveScreen();
 }
 
-void ShowGrades(const ReportWork& work) {
+void ShowGrades(const ReportWork& work, Real average) {
   DrawSingleFrame({1, 8, 80, 13}, kWhite, kBlue);
   WriteAt(12, 9, " СПРАВКА В САНЭПИДСТАНЦИЮ СОСТАВЛЕНА.       ");
   WriteAt(12, 10, " ВАША ОЦЕНКА ЗА ПРОШЕДШИЙ РАБОЧИЙ ДЕНЬ  " + FormatReal(work.dayPercent, 6, 2));
-  // The day being closed is the day-th of the game.
-  AverageGrade = UpdatedAverageGrade(AverageGrade, work.dayPercent, World.clock.day);
-  WriteAt(12, 11, " А ЗА  В С Е  ПРЕДЫДУЩИЕ  ДНИ           " + FormatReal(AverageGrade, 6, 2));
+  WriteAt(12, 11, " А ЗА  В С Е  ПРЕДЫДУЩИЕ  ДНИ           " + FormatReal(average, 6, 2));
   WriteAt(12, 12, " Отдохните и начните новый трудовой день. ЖЕЛАЮ УДАЧИ !  ");
 }
 
 }  // namespace
 
-void SetReportObserver(ReportObserver reportObserver) {
-  observer = std::move(reportObserver);
-}
-
-void DailyReport() {
+void DailyReport(GameWatcher& watcher) {
   // Two levels: what lay under the report, and the report's background.
   SaveScreen();
   ShowBackground();
@@ -65,9 +56,11 @@ void DailyReport() {
   NextItem();
   ReportTomorrow(work);
   RestoreScreen();
-  ShowGrades(work);
+  // The day being closed is the day-th of the game.
+  AverageGrade = UpdatedAverageGrade(AverageGrade, work.dayPercent, World.clock.day);
+  ShowGrades(work, AverageGrade);
   // Told before the closing key, so that a session that stops there still has its last report.
-  if (observer) observer(DayReport{World.clock.day, work, AverageGrade});
+  watcher.DayReported(DayReport{World.clock.day, work, AverageGrade});
   WaitAtBottom();
   RestoreScreen();
 }

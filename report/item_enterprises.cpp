@@ -5,12 +5,12 @@
 #include "console/keys.h"
 #include "console/popup_menu.h"
 #include "console/text_layout.h"
-#include "frame/selections.h"
 #include "report/enterprise_state.h"
 #include "report/grades.h"
 #include "report/report_choosers.h"
 #include "report/report_items.h"
 #include "report/report_screen.h"
+#include "run/selections.h"
 
 namespace {
 

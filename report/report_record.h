@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "report/grades.h"
 #include "report/report_truth.h"
@@ -10,7 +9,7 @@
 #include "world/world_state.h"
 
 // The working values of one report, passed from item to item; nothing of them outlives it
-// unless a watcher of the report is told them.
+// unless the game's watcher is told them.
 struct ReportWork {
   Real s1 = 0;
   Real s2 = 0;
@@ -47,7 +46,3 @@ struct DayReport {
   ReportWork work;
   Real averageGrade = 0;
 };
-
-// Told of every report; the game itself sets none.
-using ReportObserver = std::function<void(const DayReport&)>;
-void SetReportObserver(ReportObserver observer);

@@ -9,7 +9,7 @@
 #include "console/text_layout.h"
 #include "console/text_window.h"
 #include "encoding/cp866.h"
-#include "frame/selections.h"
+#include "run/selections.h"
 #include "tests/analysis/analysis_test_support.h"
 #include "world/dispersion.h"
 #include "world/weather.h"

@@ -7,7 +7,7 @@
 #include "analysis/programs.h"
 #include "console/console.h"
 #include "console/text_window.h"
-#include "frame/selections.h"
+#include "run/selections.h"
 #include "tests/analysis/analysis_test_support.h"
 #include "tests/world/world_test_support.h"
 #include "world/dispersion.h"

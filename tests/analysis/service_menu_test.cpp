@@ -4,7 +4,7 @@
 
 #include "analysis/service_menu.h"
 #include "console/text_window.h"
-#include "frame/selections.h"
+#include "run/selections.h"
 #include "tests/analysis/analysis_test_support.h"
 #include "world/world_state.h"
 

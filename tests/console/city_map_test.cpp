@@ -12,7 +12,7 @@
 #include "console/text_window.h"
 #include "encoding/cp866.h"
 #include "frame/game.h"
-#include "frame/selections.h"
+#include "run/selections.h"
 #include "tests/support/harness.h"
 #include "world/scenario.h"
 #include "world/world_state.h"

@@ -3,7 +3,7 @@
 #include "console/bar_layout.h"
 #include "console/main_menu.h"
 #include "frame/game.h"
-#include "frame/selections.h"
+#include "run/selections.h"
 #include "tests/support/harness.h"
 #include "world/world_state.h"
 

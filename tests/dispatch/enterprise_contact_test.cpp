@@ -8,7 +8,7 @@
 #include "console/text_window.h"
 #include "dispatch/enterprise_contact.h"
 #include "encoding/cp866.h"
-#include "frame/selections.h"
+#include "run/selections.h"
 #include "tests/support/harness.h"
 #include "world/world_state.h"
 

@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
-#include "frame/selections.h"
+#include "run/selections.h"
 #include "tests/support/harness.h"
 #include "world/predicates.h"
 #include "world/world_state.h"

@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "console/text_window.h"
 #include "encoding/cp866.h"
-#include "frame/selections.h"
+#include "run/selections.h"
 #include "tests/support/harness.h"
 #include "world/predicates.h"
 #include "world/random_real.h"

@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/text_window.h"
 #include "dispatch/station_readings.h"
-#include "frame/selections.h"
+#include "run/selections.h"
 #include "tests/support/harness.h"
 #include "world/dispersion.h"
 #include "world/world_state.h"

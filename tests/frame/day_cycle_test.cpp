@@ -4,8 +4,9 @@
 #include "console/keys.h"
 #include "console/text_window.h"
 #include "frame/day_cycle.h"
-#include "frame/selections.h"
-#include "frame/time_charging.h"
+#include "run/game_watcher.h"
+#include "run/selections.h"
+#include "run/time_charging.h"
 #include "tests/support/harness.h"
 #include "world/daily_update.h"
 #include "world/scenario.h"
@@ -61,7 +62,7 @@ TEST_F(DayCycleTest, BeforeTwentyHundredNothingHappens) {
   World.clock.dayEnded = 1;
   const ScreenBytes screen = Console.screen;
   const WorldState world = World;
-  EndOfDayCheck();  // no key is read: the script is empty
+  EndOfDayCheck(QuietWatcher());  // no key is read: the script is empty
   EXPECT_EQ(World.clock.dayEnded, 0);
   World.clock.dayEnded = 1;
   EXPECT_EQ(World, world);
@@ -71,7 +72,7 @@ TEST_F(DayCycleTest, BeforeTwentyHundredNothingHappens) {
 
 TEST_F(DayCycleTest, FromTwentyHundredTheNoticeComesFirst) {
   At(1200);
-  EXPECT_THROW(EndOfDayCheck(), ScriptEnded);
+  EXPECT_THROW(EndOfDayCheck(QuietWatcher()), ScriptEnded);
   EXPECT_TRUE(NoticeShown());
   EXPECT_EQ(Harness::Attr(10, 8), 0x0E);  // the cleared notice area, columns 10-70, rows 8-12
   EXPECT_EQ(Harness::Attr(70, 12), 0x0E);
@@ -84,7 +85,7 @@ TEST_F(DayCycleTest, AfterTheKeyTheNextDayStartsAtSevenAndTheMapIsBack) {
   h.Keys("Space " + kReportKeys);
   At(1300);  // an action may carry the clock well past 20:00
   const std::int32_t seed = RandomSeed;
-  EndOfDayCheck();
+  EndOfDayCheck(QuietWatcher());
   EXPECT_EQ(World.clock.day, 2);
   EXPECT_EQ(World.clock.minute, 420);
   EXPECT_EQ(World.clock.dayEnded, 1);
@@ -97,7 +98,7 @@ TEST_F(DayCycleTest, AfterTheKeyTheNextDayStartsAtSevenAndTheMapIsBack) {
 TEST_F(DayCycleTest, AReportFiledByChoiceShowsNoNotice) {
   h.Keys(kReportKeys);
   At(1222);
-  EndOfDayCheck();  // only the report reads keys
+  EndOfDayCheck(QuietWatcher());  // only the report reads keys
   EXPECT_EQ(World.clock.day, 2);
   EXPECT_EQ(World.clock.minute, 420);
   EXPECT_EQ(World.clock.dayEnded, 1);
@@ -107,7 +108,7 @@ TEST_F(DayCycleTest, AReportFiledByChoiceShowsNoNotice) {
 TEST_F(DayCycleTest, TheNoticeReadsOneByteSoAnExtendedKeyLeavesItsCode) {
   h.Keys("Down");
   At(1200);
-  EXPECT_THROW(EndOfDayCheck(), ScriptEnded);
+  EXPECT_THROW(EndOfDayCheck(QuietWatcher()), ScriptEnded);
   // The report's first chooser read the code that was left and took it for a plain key.
   EXPECT_FALSE(Console.pendingCode);
   EXPECT_EQ(World.clock.day, 1);
@@ -125,7 +126,7 @@ TEST_F(DayCycleTest, BreakLengths) {
   for (const auto& c : cases) {
     h.Keys(c.keys);
     At(600);
-    TakeBreak();
+    TakeBreak(QuietWatcher());
     EXPECT_EQ(MenuChoice, 1) << c.keys;
     EXPECT_EQ(BreakChoice, c.choice) << c.keys;
     EXPECT_EQ(World.clock.minute, 600 + c.minutes) << c.keys;
@@ -137,7 +138,7 @@ TEST_F(DayCycleTest, BreakLengths) {
 TEST_F(DayCycleTest, AFourHourBreakAtNineteenHundredShowsTwentyThreeHours) {
   h.Keys("Enter Left Enter");
   At(1140);
-  TakeBreak();
+  TakeBreak(QuietWatcher());
   EXPECT_EQ(World.clock.minute, 1380);
   EXPECT_EQ(World.clock.day, 1) << "the break itself does not close the day";
   EXPECT_EQ(Clock(), " 1 Июня   23: 0");
@@ -146,7 +147,7 @@ TEST_F(DayCycleTest, AFourHourBreakAtNineteenHundredShowsTwentyThreeHours) {
 
 TEST_F(DayCycleTest, TheBreakMenus) {
   At(600);
-  EXPECT_THROW(TakeBreak(), ScriptEnded);
+  EXPECT_THROW(TakeBreak(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(14, 6, 26), "╔ВЫ ПРЕРЫВАЕТЕ СВОЮ РАБОТУ");
   EXPECT_EQ(Harness::Text(15, 7, 18), "На некоторое время");
   EXPECT_EQ(Harness::Text(15, 8, 9), "До завтра");
@@ -154,7 +155,7 @@ TEST_F(DayCycleTest, TheBreakMenus) {
 
   Harness again("Enter Right");
   SetUp();
-  EXPECT_THROW(TakeBreak(), ScriptEnded);
+  EXPECT_THROW(TakeBreak(QuietWatcher()), ScriptEnded);
   // The lengths share the 55 inner columns of the frame from column 16 to 72: 11 each.
   EXPECT_EQ(Harness::Text(16, 9, 57), "║15 минут   30 минут   1 час      2 часа     4 часа     ║");
   EXPECT_EQ(Harness::Attr(27, 9), 0x30);
@@ -165,14 +166,14 @@ TEST_F(DayCycleTest, TheBreakMenus) {
 TEST_F(DayCycleTest, UntilTomorrowAlwaysShowsTheNotice) {
   At(425);
   h.Keys("Down Enter");
-  EXPECT_THROW(TakeBreak(), ScriptEnded);
+  EXPECT_THROW(TakeBreak(QuietWatcher()), ScriptEnded);
   EXPECT_TRUE(NoticeShown());
   EXPECT_EQ(World.clock.minute, 1200);
 
   Harness again("Down Enter Space " + kReportKeys);
   SetUp();
   At(425);
-  TakeBreak();
+  TakeBreak(QuietWatcher());
   EXPECT_EQ(MenuChoice, 2);
   EXPECT_EQ(World.clock.day, 2);
   EXPECT_EQ(World.clock.minute, 420);

@@ -5,7 +5,7 @@
 #include "console/console.h"
 
 #include "console/main_menu.h"
-#include "frame/selections.h"
+#include "run/selections.h"
 #include "tests/support/harness.h"
 #include "world/world_state.h"
 

@@ -6,8 +6,8 @@
 #include "console/screen_image.h"
 #include "console/text_window.h"
 #include "encoding/cp866.h"
-#include "frame/selections.h"
 #include "reference/reference_screens.h"
+#include "run/selections.h"
 #include "tests/support/harness.h"
 #include "world/world_state.h"
 

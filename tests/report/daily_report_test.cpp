@@ -6,9 +6,10 @@
 #include "console/status_clock.h"
 #include "console/text_window.h"
 #include "frame/day_cycle.h"
-#include "frame/selections.h"
 #include "platform/data_files.h"
 #include "platform/fatal.h"
+#include "run/game_watcher.h"
+#include "run/selections.h"
 #include "tests/report/report_test_support.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_folder.h"
@@ -44,7 +45,7 @@ void KnownDay() {
 
 std::string FatalMessage() {
   try {
-    DailyReport();
+    DailyReport(QuietWatcher());
   } catch (const FatalError& e) {
     return e.what();
   }
@@ -62,7 +63,7 @@ TEST(DailyReport, GivesBackTheScreenTheSavedScreensAndTheWorld) {
   const ScreenBytes screen = Console.screen;
   const TextWindow recorded = RecordedWindow;
   const WorldState world = World;
-  DailyReport();
+  DailyReport(QuietWatcher());
   EXPECT_EQ(SavedScreenDepth(), 1);
   EXPECT_TRUE(Console.screen == screen);
   EXPECT_EQ(RecordedWindow, recorded);
@@ -77,7 +78,7 @@ TEST(DailyReport, TheOpeningIsTheBackgroundWithTheHeading) {
   Harness h;
   Harness::StartDayOne(3);
   World.clock.day = 7;
-  EXPECT_THROW(DailyReport(), ScriptEnded);
+  EXPECT_THROW(DailyReport(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(10, 5, 1), "╔");
   EXPECT_EQ(Harness::Text(60, 7, 1), "╝");
   EXPECT_EQ(Harness::Text(12, 6, 46), "СПРАВКА ОБ ЭКОЛОГИЧЕСКОЙ ОБСТАНОВКЕ ЗА  7 июня");
@@ -100,7 +101,7 @@ TEST(DailyReport, AKnownDayScoresAsItsTruth) {
     Harness h(std::string("Enter*6 Space ") + c.worstSquare +
               "Space Enter Space Enter Space Space Enter Enter Space");
     KnownDay();
-    EXPECT_THROW(DailyReport(), ScriptEnded);
+    EXPECT_THROW(DailyReport(QuietWatcher()), ScriptEnded);
     EXPECT_EQ(Harness::Text(12, 10, 46),
               " ВАША ОЦЕНКА ЗА ПРОШЕДШИЙ РАБОЧИЙ ДЕНЬ  " + std::string(c.dayGrade))
         << c.worstSquare;
@@ -115,7 +116,7 @@ TEST(DailyReport, AKnownDayScoresAsItsTruth) {
 TEST(DailyReport, ItemOneTableAndScore) {
   Harness h(kKeysToItemEnd[1]);
   KnownDay();
-  EXPECT_THROW(DailyReport(), ScriptEnded);
+  EXPECT_THROW(DailyReport(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(2, 19, 73),
             "        НОРМА         0         0         0         0         0"
             "         0");
@@ -134,17 +135,17 @@ TEST(DailyReport, TheSquareIsDrawnOnlyAfterTheCityWasCalledNormal) {
     Harness h(kKeysToItemEnd[2]);
     Harness::StartDayOne(3);
     RandomSeed = 0;
-    EXPECT_THROW(DailyReport(), ScriptEnded);
+    EXPECT_THROW(DailyReport(QuietWatcher()), ScriptEnded);
     EXPECT_EQ(RandomSeed, 0) << "item 2 has been answered \"НОРМА\", nothing drawn yet";
     h.Keys("Space");
-    EXPECT_THROW(DailyReport(), ScriptEnded);
+    EXPECT_THROW(DailyReport(QuietWatcher()), ScriptEnded);
   }
   {
     // The draw comes when item 3 opens: 6925 / 32768 = 0.21 picks square B.
     Harness h(std::string(kKeysToItemEnd[2]) + "Space");
     Harness::StartDayOne(3);
     RandomSeed = 0;
-    EXPECT_THROW(DailyReport(), ScriptEnded);
+    EXPECT_THROW(DailyReport(QuietWatcher()), ScriptEnded);
     EXPECT_EQ(RandomSeed, NextSeed(0));
     EXPECT_EQ(Harness::Text(2, 9, 14), "В квадрате  B ");
   }
@@ -152,7 +153,7 @@ TEST(DailyReport, TheSquareIsDrawnOnlyAfterTheCityWasCalledNormal) {
     Harness h(std::string("Enter*6 Space Right*3 Enter Space"));
     Harness::StartDayOne(3);
     RandomSeed = 0;
-    EXPECT_THROW(DailyReport(), ScriptEnded);
+    EXPECT_THROW(DailyReport(QuietWatcher()), ScriptEnded);
     EXPECT_EQ(RandomSeed, 0) << "a named square draws nothing";
     EXPECT_EQ(Harness::Text(2, 9, 14), "В квадрате  C ");
   }
@@ -161,7 +162,7 @@ TEST(DailyReport, TheSquareIsDrawnOnlyAfterTheCityWasCalledNormal) {
 TEST(DailyReport, TheLastItemsBoxScrollsTheScreenAndTheSquaresFiguresStandInIt) {
   Harness h(kKeysToItemEnd[5]);
   KnownDay();
-  EXPECT_THROW(DailyReport(), ScriptEnded);
+  EXPECT_THROW(DailyReport(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(10, 4, 1), "╔") << "the heading moved up a row";
   EXPECT_EQ(Harness::Text(1, 16, 1), "┌");
   EXPECT_EQ(Harness::Text(80, 24, 1), "┘");
@@ -176,7 +177,7 @@ TEST(DailyReport, TheLastItemsBoxScrollsTheScreenAndTheSquaresFiguresStandInIt) 
 TEST(DailyReport, TheEnterprisesAnswerIsKeptInTheSharedChoice) {
   Harness h("Enter*6 Space Enter Space Enter Space Down*2 Enter Enter*15");
   KnownDay();
-  EXPECT_THROW(DailyReport(), ScriptEnded);
+  EXPECT_THROW(DailyReport(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(MenuChoice2, 3);
   EXPECT_EQ(Harness::Text(10, 20, 21), "А  ЭТО  РЕАЛЬНО  БЫЛО");
   EXPECT_EQ(Harness::Text(3, 21, 76),
@@ -199,13 +200,13 @@ TEST(DailyReport, GoldenScreens) {
   {
     Harness h(kKeysToItemEnd[1]);
     Harness::StartDayOne(3);
-    EXPECT_THROW(DailyReport(), ScriptEnded);
+    EXPECT_THROW(DailyReport(QuietWatcher()), ScriptEnded);
     ExpectGoldenScreen("report_past_night");
   }
   {
     Harness h(std::string(kKeysToItemEnd[5]) + "Space");
     Harness::StartDayOne(3);
-    EXPECT_THROW(DailyReport(), ScriptEnded);
+    EXPECT_THROW(DailyReport(QuietWatcher()), ScriptEnded);
     ExpectGoldenScreen("report_closing");
   }
 }
@@ -218,7 +219,7 @@ TEST(DailyReportDayEnd, TheMapAndTheClockComeBackAfterTheReport) {
   ShowClock();
   const ScreenBytes before = Console.screen;
   World.clock.minute = kReportByChoiceMinute;
-  EndOfDayCheck();
+  EndOfDayCheck(QuietWatcher());
   EXPECT_EQ(SavedScreenDepth(), 0);
   EXPECT_EQ(World.clock.day, 2);
   EXPECT_EQ(Harness::Text(63, 1, 15), " 2 Июня    7: 0");

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "frame/game.h"
-#include "frame/seed_to_recording.h"
 #include "platform/recording_terminal.h"
 #include "platform/terminal.h"
+#include "program/seed_to_recording.h"
 
 // A fixed session of two reported days on the scenario of seed 3 (a clock of 1:01:01.00):
 // day 1 a weather report, all station readings, both laboratories, a message, the crew sent to

@@ -4,10 +4,10 @@
 
 #include "console/console.h"
 #include "frame/game.h"
-#include "frame/selections.h"
 #include "platform/fatal.h"
 #include "platform/key_recording.h"
 #include "platform/scripted_terminal.h"
+#include "run/selections.h"
 #include "tools/debrief/html_text.h"
 
 namespace {

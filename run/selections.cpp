@@ -1,7 +1,6 @@
-#include "frame/selections.h"
+#include "run/selections.h"
 
 #include "console/city_map.h"
-#include "console/console.h"
 #include "console/text_window.h"
 #include "world/world_state.h"
 
@@ -29,9 +28,7 @@ void ResetRun() {
   CursorX = 0;
   CursorY = 0;
   MainMenuSpec = BarMenuSpec{};
-  ResetConsole();
-  EmptySavedScreens();
-  RecordedWindow = TextWindow{};
+  ResetTextWindows();
 }
 
 MapPick PickOnGameMap(const std::string& prompt, MapKindSet accepted) {

@@ -1,4 +1,4 @@
-#include "frame/time_charging.h"
+#include "run/time_charging.h"
 
 #include "world/world_state.h"
 

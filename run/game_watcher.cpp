@@ -1,0 +1,6 @@
+#include "run/game_watcher.h"
+
+GameWatcher& QuietWatcher() {
+  static GameWatcher quiet;
+  return quiet;
+}
