@@ -57,6 +57,13 @@ int Harness::RunGame(int seed) {
   return Run(options);
 }
 
+int Harness::RunGame(int seed, GameWatcher& watcher) {
+  GameOptions options;
+  options.seed = seed;
+  options.watcher = &watcher;
+  return Run(options);
+}
+
 int Harness::RunGameFromClock() {
   return Run(GameOptions{});
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scripted_terminal.h"
+#include "run/game_watcher.h"
 
 // The keys that carry a new game past start-up to its first main menu: the title, the
 // introduction, the key legend and the instruction pages (left with Esc).
@@ -25,6 +26,8 @@ class Harness {
   // Runs the whole game with this seed until the script runs out (or the game ends); returns the
   // exit status, or -1 when the script ran out.
   int RunGame(int seed = 0);
+  // The same, the game told to this watcher.
+  int RunGame(int seed, GameWatcher& watcher);
   // The same with the seed taken from the scripted terminal's clock.
   int RunGameFromClock();
 
