@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "world/analysis_log.h"
 #include "world/dispersion.h"
 #include "world/predicates.h"
 #include "world/world_state.h"
@@ -188,8 +189,8 @@ void ArchiveLabMeasurements(std::int32_t h, std::int32_t t) {
   }
   std::vector<AnalysisRow> analyses;
   for (const AnalysisEntry& e : World.analysisLog) {
-    // The lab waited idle where the enterprise was never told it was coming.
-    if (!Qualifies(e.endAt, t) || World.sources[e.source].labAccepted != 1) continue;
+    // A lab the enterprise was not told of in time waited idle there, or went elsewhere.
+    if (!Qualifies(e.endAt, t) || !IsAnalysis(e)) continue;
     // The emission of the period that holds the result minute.
     analyses.push_back({e, World.sources[e.source].regime[RegimePeriod(e.source, e.endAt)]});
   }

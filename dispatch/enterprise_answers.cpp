@@ -10,6 +10,7 @@
 #include "console/text_window.h"
 #include "run/selections.h"
 #include "run/time_charging.h"
+#include "world/analysis_log.h"
 #include "world/predicates.h"
 #include "world/random_real.h"
 #include "world/world_state.h"
@@ -45,7 +46,8 @@ void ShowAnswer(const Rect& box, const std::string& title, const std::string& an
 }
 
 // The last lab analysing source s, or 0. A lab out on air samples keeps the source of its
-// earlier analysis, but it is not at that enterprise and its timetable is not the enterprise's.
+// earlier analysis, but it is not at that enterprise and its timetable is not the enterprise's;
+// that earlier visit lapses at the first call and is no analysis (see IsAnalysis).
 int LabAnalysing(int s) {
   int found = 0;
   for (int l = 1; l <= kLabCount; ++l) {
@@ -55,9 +57,10 @@ int LabAnalysing(int s) {
   return found;
 }
 
+// Lapsed entries are passed over: the lab found is never on one.
 void MoveLastAnalysisOf(int s, std::int32_t endAt) {
   for (auto entry = World.analysisLog.rbegin(); entry != World.analysisLog.rend(); ++entry) {
-    if (entry->source == s) {
+    if (entry->source == s && !entry->lapsed) {
       entry->endAt = endAt;
       return;
     }
@@ -94,6 +97,8 @@ void AnnounceLab() {
   const int s = SelectedSource;
   const std::int32_t m = World.clock.minute;
   const int l = LabAnalysing(s);
+  // A lab given another task before the first call never analysed there.
+  if (World.sources[s].labAccepted == 0) LapseAnalysesLeftBehind(s);
   World.sources[s].labAccepted = 1;
   if (l != 0) {
     MobileLab& lab = World.labs[l];

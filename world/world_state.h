@@ -123,6 +123,8 @@ struct MobileLab {
 struct AnalysisEntry {
   std::int32_t endAt = 0;
   std::int32_t source = 0;
+  // Its lab had been given another task before the enterprise was told: it never analysed there.
+  bool lapsed = false;
   bool operator==(const AnalysisEntry&) const = default;
 };
 

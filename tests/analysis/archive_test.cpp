@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,126 @@ TEST(ArchiveLabMeasurements, ShowsTheEmissionOfThePeriodHoldingTheResult) {
   EXPECT_THROW(ArchiveLabMeasurements(10, 600), ScriptEnded);
   EXPECT_EQ(Harness::Text(23, 11, 13), "         1.25");
   EXPECT_EQ(Harness::Text(23, 12, 13), "         4.50");
+}
+
+TEST(ArchiveLabMeasurements, LeavesOutAVisitThatLapsedBeforeTheCall) {
+  Harness h;
+  Harness::StartDayOne(5);
+  World.clock.minute = 900;
+  World.analysisLog.push_back({700, 5, true});
+  World.analysisLog.push_back({710, 5});
+  World.sources[5].labAccepted = 1;
+  EXPECT_THROW(ArchiveLabMeasurements(10, 600), ScriptEnded);
+  EXPECT_EQ(Harness::Text(2, 11, 21), "│     5     │ 11:50 │");
+  EXPECT_EQ(Harness::Text(2, 12, 46), std::string(46, '-'));
+}
+
+// ---- Which visits the laboratory answer lists, through the game ----
+
+namespace {
+
+// Seed 3 from 07:00: lab 2 to enterprise 4, the rest of the day in main-menu actions; each
+// action is followed by the loop's key.
+const std::string kLabTwoToEnterprise4 =
+    "Right*4 Enter Down Enter Left*3 Down*3 Enter Space Esc Space ";
+const std::string kLabToAPoint = "Right*4 Enter Enter Enter Space Esc Space ";
+const std::string kTellEnterprise4 =
+    "Right*6 Enter Left*3 Down*3 Enter Enter Enter Space Esc Esc Space ";
+
+// A break of 15, 30, 60, 120 or 240 minutes: items 1 to 5.
+std::string Break(int item) {
+  return "Right*8 Enter Enter " + Repeat("Right", item - 1) + "Enter Space ";
+}
+
+// The laboratory answer for hour h: the service menu, program 5, item 3, the hour's two digits
+// turned up from 00.
+std::string LabAnswerAt(int h) {
+  return "Enter Down*4 Enter Down*2 Enter " + Repeat("+", h % 10) + "Left " + Repeat("+", h / 10) +
+         "Enter ";
+}
+
+// The enterprise and time of each analysis row on the screen.
+std::vector<std::string> AnalysisRows() {
+  std::vector<std::string> rows;
+  for (int row = 3; row <= 25; ++row)
+    if (IsAnalysisRow(row)) rows.push_back(Harness::Text(2, row, 19));
+  return rows;
+}
+
+struct VisitCase {
+  const char* what;
+  std::string day;  // from 07:00 up to the archive
+  int hour;
+  std::vector<std::string> rows;
+};
+
+class LabAnswerThroughTheGame : public ::testing::TestWithParam<VisitCase> {};
+
+}  // namespace
+
+TEST_P(LabAnswerThroughTheGame, ListsTheVisitsTheEnterpriseWasToldOfInTime) {
+  const VisitCase& c = GetParam();
+  Harness h(kStartUpKeys + c.day + LabAnswerAt(c.hour));
+  EXPECT_EQ(h.RunGame(3), -1);
+  EXPECT_EQ(World.sources[4].labAccepted, 1);
+  EXPECT_EQ(Harness::Text(21, 3, 2), FormatInt(c.hour, 2));
+  EXPECT_EQ(AnalysisRows(), c.rows);
+  if (c.rows.empty()) {
+    const std::vector<std::string> screen = Harness::Rows();
+    const auto none = [](const std::string& row) {
+      return row.find("Замеры выбросов не производились") != std::string::npos;
+    };
+    EXPECT_TRUE(std::any_of(screen.begin(), screen.end(), none));
+  }
+}
+
+// The call moves a lab still on its visit to 180 minutes after it: told at 07:20, 07:50, 10:35
+// and 11:20 the results come at 10:20, 10:50, 13:35 and 14:20.
+INSTANTIATE_TEST_SUITE_P(
+    Seed3, LabAnswerThroughTheGame,
+    ::testing::Values(VisitCase{"told before the dispatch",
+                                kTellEnterprise4 + kLabTwoToEnterprise4 + Break(5),
+                                10,
+                                {"│     4     │ 10:50"}},
+                      VisitCase{"told while the lab is on its way",
+                                kLabTwoToEnterprise4 + kTellEnterprise4 + Break(5),
+                                10,
+                                {"│     4     │ 10:20"}},
+                      VisitCase{"told while the lab is there",
+                                kLabTwoToEnterprise4 + Break(2) + kTellEnterprise4 + Break(5),
+                                11,
+                                {"│     4     │ 10:50"}},
+                      VisitCase{"told while the lab is on its way back",
+                                kLabTwoToEnterprise4 + Break(4) + Break(3) + Break(1) +
+                                    kTellEnterprise4 + Break(5),
+                                13,
+                                {"│     4     │ 13:35"}},
+                      VisitCase{"told once the lab is back",
+                                kLabTwoToEnterprise4 + Break(5) + kTellEnterprise4 + Break(5),
+                                14,
+                                {"│     4     │ 14:20"}},
+                      VisitCase{"told once the lab is out on air samples",
+                                kLabTwoToEnterprise4 + Break(5) + kLabToAPoint + kTellEnterprise4,
+                                12,
+                                {}},
+                      VisitCase{"told once the lab is out there again",
+                                kLabTwoToEnterprise4 + Break(5) + kLabTwoToEnterprise4 +
+                                    kTellEnterprise4 + Break(5),
+                                12,
+                                {"│     4     │ 14:40"}}),
+    [](const ::testing::TestParamInfo<VisitCase>& each) {
+      std::string name = each.param.what;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+TEST(LabAnswerThroughTheGame, AVisitLeftBehindKeepsItsTimetableAndItsEntry) {
+  Harness h(kStartUpKeys + kLabTwoToEnterprise4 + Break(5) + kLabToAPoint + kTellEnterprise4);
+  EXPECT_EQ(h.RunGame(3), -1);
+  EXPECT_EQ(World.clock.minute, 720);
+  EXPECT_EQ(World.labs[2], (MobileLab{1, 17, 11, 4, 695, 725, 740}));
+  EXPECT_EQ(World.analysisLog, (std::vector<AnalysisEntry>{{630, 4, true}}));
 }
 
 TEST(ArchiveLabMeasurements, ColoursASampleRedOnlyAboveTheMpc) {

@@ -10,6 +10,7 @@
 #include "encoding/cp866.h"
 #include "run/selections.h"
 #include "tests/support/harness.h"
+#include "world/analysis_log.h"
 #include "world/world_state.h"
 
 namespace {
@@ -380,8 +381,9 @@ TEST(AnnounceLab, MovesTheLastAnalysisOfThatEnterprise) {
   Dispatched(1, 11, 680);
   World.clock.minute = 700;
   AnnounceLab();
-  EXPECT_EQ(World.analysisLog,
-            (std::vector<AnalysisEntry>{{630, kSource}, {640, 9}, {880, kSource}, {890, 11}}));
+  // The first visit ended, and the lab was out again, before the call: it lapses.
+  EXPECT_EQ(World.analysisLog, (std::vector<AnalysisEntry>{
+                                   {630, kSource, true}, {640, 9}, {880, kSource}, {890, 11}}));
   EXPECT_EQ(World.labs[2].workEndAt, 880);
   EXPECT_EQ(World.labs[1].workEndAt, 890);
 }
@@ -417,11 +419,39 @@ TEST(AnnounceLab, ALabOutOnAirSamplesKeepsItsTimetable) {
   World.labs[2] = MobileLab{1, 12, 7, kSource, 715, 745, 760};
   World.sampleLog.push_back({745, 12, 7});
   World.clock.minute = 720;
-  const std::vector<AnalysisEntry> log = World.analysisLog;
   AnnounceLab();
   EXPECT_EQ(World.labs[2], (MobileLab{1, 12, 7, kSource, 715, 745, 760}));
-  EXPECT_EQ(World.analysisLog, log);
+  // The visit before the points is no analysis: the archive will not list it.
+  EXPECT_EQ(World.analysisLog, (std::vector<AnalysisEntry>{{630, kSource, true}}));
+  EXPECT_FALSE(IsAnalysis(World.analysisLog[0]));
   EXPECT_EQ(World.sources[kSource].labAccepted, 1);
+}
+
+TEST(AnnounceLab, ALaterCallLeavesAnAnalysisThatRan) {
+  Harness h("x x");
+  StartAt(500);
+  Dispatched(2, kSource, 500);
+  World.clock.minute = 600;
+  AnnounceLab();
+  // Back at 810, out on air samples at 820, and the enterprise is told again.
+  World.labs[2] = MobileLab{1, 12, 7, kSource, 835, 865, 880};
+  World.clock.minute = 840;
+  AnnounceLab();
+  EXPECT_EQ(World.analysisLog, (std::vector<AnalysisEntry>{{780, kSource}}));
+  EXPECT_TRUE(IsAnalysis(World.analysisLog[0]));
+}
+
+TEST(AnnounceLab, TheLabStillThereHasItsOwnVisitMovedPastALapsedOne) {
+  Harness h("x");
+  StartAt(420);
+  Dispatched(1, kSource, 420);
+  Dispatched(2, kSource, 440);
+  // Lab 2 is back at 680 and out on air samples at 700; lab 1 is back, its source still set.
+  World.labs[2] = MobileLab{1, 12, 7, kSource, 715, 745, 760};
+  World.clock.minute = 720;
+  AnnounceLab();
+  EXPECT_EQ(World.labs[1], (MobileLab{2, 0, 0, kSource, 450, 900, 930}));
+  EXPECT_EQ(World.analysisLog, (std::vector<AnalysisEntry>{{900, kSource}, {650, kSource, true}}));
 }
 
 TEST(AnnounceLab, TheEnterpriseIsReady) {

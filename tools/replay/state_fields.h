@@ -95,9 +95,10 @@ struct StateFields<MobileLab> {
 
 template <>
 struct StateFields<AnalysisEntry> {
+  // Whether a visit lapsed shows in the archive; the line keeps the shape older transcripts have.
   static constexpr auto printed = std::make_tuple(Printed("endAt", &AnalysisEntry::endAt),
                                                   Printed("source", &AnalysisEntry::source));
-  static constexpr int leftOut = 0;
+  static constexpr int leftOut = 1;
 };
 
 template <>
