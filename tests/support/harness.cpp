@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "console/console.h"
@@ -14,6 +15,7 @@
 #include "frame/game.h"
 #include "platform/data_files.h"
 #include "run/selections.h"
+#include "tools/image_builder/colour_layer.h"
 #include "world/daily_update.h"
 #include "world/scenario.h"
 #include "world/world_state.h"
@@ -120,17 +122,23 @@ std::string MapPathToPoint(int x, int y) {
 
 namespace {
 
-std::string AttrRows() {
-  std::string out;
+// The attribute of every cell of the console's screen; columns past its width stay 0.
+ColourCells ScreenColours() {
+  ColourCells cells{};
   for (int r = 1; r <= kScreenRows; ++r) {
-    for (int c = 1; c <= Console.columns; ++c) {
-      char hex[3];
-      std::snprintf(hex, sizeof hex, "%02x", CellAttribute(c, r));
-      out += hex;
-    }
-    out += '\n';
+    for (int c = 1; c <= Console.columns; ++c)
+      cells[static_cast<std::size_t>((r - 1) * 80 + c - 1)] = CellAttribute(c, r);
   }
-  return out;
+  return cells;
+}
+
+bool SameColours(const ColourCells& a, const ColourCells& b) {
+  for (std::size_t r = 0; r < kLayerRows; ++r) {
+    for (std::size_t c = 0; c < static_cast<std::size_t>(Console.columns); ++c) {
+      if (a[r * kLayerColumns + c] != b[r * kLayerColumns + c]) return false;
+    }
+  }
+  return true;
 }
 
 std::string TextRows() {
@@ -147,35 +155,82 @@ std::string ReadAll(const std::string& path) {
 }
 
 void WriteAll(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream out(path, std::ios::binary);
   out << text;
 }
 
+bool Updating() {
+  const char* update = std::getenv("KRENOT_UPDATE_GOLDEN");
+  return update != nullptr && std::string(update) == "1";
+}
+
+// Where a golden file lives, and where its actual version goes on a mismatch: the build tree,
+// so the sources stay as checked out, under the same name with ".actual" before the extension.
+struct GoldenPlace {
+  std::string golden;
+  std::string actual;
+};
+
+GoldenPlace PlaceOf(const std::string& name) {
+  const std::filesystem::path relative(name);
+  const std::filesystem::path actual =
+      relative.parent_path() /
+      (relative.stem().string() + ".actual" + relative.extension().string());
+  return {std::string(KRENOT_SOURCE_DIR) + "/tests/golden/" + name,
+          std::string(KRENOT_BINARY_DIR) + "/golden-actual/" + actual.string()};
+}
+
+// Compares one golden file, given whether it matches and the text to write when it does not.
+// Returns whether it matched (or was rewritten).
+bool Settle(const GoldenPlace& place, bool matches, const std::string& actual) {
+  if (Updating()) {
+    if (!matches) WriteAll(place.golden, actual);
+    std::remove(place.actual.c_str());
+    return true;
+  }
+  if (matches) {
+    std::remove(place.actual.c_str());
+    return true;
+  }
+  WriteAll(place.actual, actual);
+  return false;
+}
+
 }  // namespace
 
+void ExpectGoldenFile(const std::string& name, const std::string& text) {
+  const GoldenPlace place = PlaceOf(name);
+  if (!Settle(place, ReadAll(place.golden) == text, text))
+    ADD_FAILURE() << "differs from golden " << name << " (see " << place.actual
+                  << "; KRENOT_UPDATE_GOLDEN=1 rewrites the golden)";
+}
+
 void ExpectGoldenScreen(const std::string& name) {
-  const std::string base = std::string(KRENOT_SOURCE_DIR) + "/tests/golden/" + name;
-  // Mismatches go to the build tree: the sources stay as checked out.
-  const std::string actualFolder = std::string(KRENOT_BINARY_DIR) + "/golden-actual";
-  const std::string actual = actualFolder + "/" + name;
-  const std::string text = TextRows();
-  const std::string attr = AttrRows();
-  const char* update = std::getenv("KRENOT_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    WriteAll(base + ".txt", text);
-    WriteAll(base + ".attr", attr);
+  const GoldenPlace text = PlaceOf(name + ".txt");
+  const GoldenPlace colours = PlaceOf(name + ".attr");
+  const std::string rows = TextRows();
+  const bool textMatches = Settle(text, ReadAll(text.golden) == rows, rows);
+
+  // The colours are compared cell by cell, so the legend's keys and comments are free; a layer
+  // written for a mismatch keeps the golden's keys, so the two differ only where the colours do.
+  ColourLayer golden;
+  const std::string problem = ReadColourLayer(colours.golden, ReadAll(colours.golden), golden);
+  const ColourCells cells = ScreenColours();
+  const std::optional<std::string> layer =
+      WriteColourLayer(cells, static_cast<std::size_t>(Console.columns),
+                       {"Colours of the golden screen " + name + ".txt, one key per cell."},
+                       problem.empty() ? golden.legend : ColourLegend{});
+  if (!layer) {
+    ADD_FAILURE() << "the screen holds more colours than a colour layer has keys";
     return;
   }
-  const std::string goldenText = ReadAll(base + ".txt");
-  const std::string goldenAttr = ReadAll(base + ".attr");
-  if (text != goldenText || attr != goldenAttr) {
-    std::filesystem::create_directories(actualFolder);
-    WriteAll(actual + ".actual.txt", text);
-    WriteAll(actual + ".actual.attr", attr);
-    ADD_FAILURE() << "screen differs from golden " << name << " (see " << actual
-                  << ".actual.txt/.attr; KRENOT_UPDATE_GOLDEN=1 rewrites the golden)";
-  } else {
-    std::remove((actual + ".actual.txt").c_str());
-    std::remove((actual + ".actual.attr").c_str());
-  }
+  const bool coloursMatch =
+      Settle(colours, problem.empty() && SameColours(cells, golden.cells), *layer);
+  if (textMatches && coloursMatch) return;
+  std::string written = textMatches ? "" : text.actual;
+  if (!coloursMatch) written += (written.empty() ? "" : " and ") + colours.actual;
+  ADD_FAILURE() << "screen differs from golden " << name << " (see " << written
+                << (problem.empty() ? "" : "; " + problem)
+                << "; KRENOT_UPDATE_GOLDEN=1 rewrites the golden)";
 }

@@ -51,7 +51,13 @@ class Harness {
 std::string MapPathTo(int column, int row);
 std::string MapPathToPoint(int x, int y);
 
-// Compares the console's screen with tests/golden/NAME.txt and NAME.attr. On a mismatch writes
-// NAME.actual.txt/.attr into the build's golden-actual folder and fails; KRENOT_UPDATE_GOLDEN=1
-// rewrites the goldens.
+// Compares the console's screen with tests/golden/NAME.txt (its rows as UTF-8 text) and NAME.attr
+// (its colours as a colour layer, see tools/image_builder/colour_layer.h, compared cell by cell).
+// On a mismatch writes NAME.actual.txt/.attr into the build's golden-actual folder and fails;
+// KRENOT_UPDATE_GOLDEN=1 rewrites the goldens that differ.
 void ExpectGoldenScreen(const std::string& name);
+
+// Compares text with the golden file tests/golden/NAME (NAME may name a subfolder). On a mismatch
+// writes the text into the build's golden-actual folder, as NAME with ".actual" before its
+// extension, and fails; KRENOT_UPDATE_GOLDEN=1 rewrites the golden.
+void ExpectGoldenFile(const std::string& name, const std::string& text);

@@ -15,7 +15,8 @@
 //   key K FOREGROUND BACKGROUND [blink]   K any printable ASCII character but blank;
 //                                         foreground 0..15, background 0..7
 //   default K                             the key of cells the grid leaves out
-// After "grid" come at most 25 rows of at most 80 keys each, nothing else.
+// After "grid" come at most 25 rows of at most 80 keys each, nothing else. colour_layer.h reads
+// and writes this layer.
 
 struct BuiltImage {
   std::array<std::uint8_t, 4004> record{};
