@@ -7,6 +7,7 @@
 #include "console/rect.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "platform/fatal.h"
 #include "run/action_menu.h"
 #include "run/time_charging.h"
 #include "tests/support/harness.h"
@@ -180,4 +181,13 @@ TEST(ActionVisit, RunsItsBodyOnceAndChargesTheVisitOnlyWhenIdle) {
     EXPECT_EQ(BelowTheClock(), before);
     EXPECT_EQ(Clock(), ClockAt(minute));
   }
+}
+
+TEST(ActionMenu, AVisitWithoutTheMarkNeedsAFlagOfItsOwn) {
+  Harness h("Esc");
+  StartAt(0);
+  EXPECT_THROW(RunActionMenu(TwoActions(), {.mark = TimeMark::kUnused}, [](int) {}), FatalError);
+  // Refused before anything was shown or charged.
+  EXPECT_EQ(h.terminal().KeysLeft(), 1u);
+  EXPECT_EQ(World.clock.minute, kStart);
 }
