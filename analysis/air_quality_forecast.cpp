@@ -3,13 +3,14 @@
 #include "analysis/programs.h"
 #include "console/boxes.h"
 #include "console/colours.h"
-#include "console/keys.h"
 #include "console/notice_window.h"
 #include "console/number_entry.h"
 #include "console/popup_menu.h"
+#include "console/scoped_screen.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "run/action_menu.h"
 #include "run/time_charging.h"
 #include "world/dispersion.h"
 #include "world/weather.h"
@@ -43,9 +44,10 @@ bool HourReportTaken(int h) {
 }
 
 void Refuse(const Rect& window, const std::string& firstLine) {
-  SaveScreen();
-  ShowNoticeWindow(window, 1, {firstLine, "  поэтому расчеты невозможны"});
-  RestoreScreen();
+  {
+    const ScopedScreen saved;
+    ShowNoticeWindow(window, 1, {firstLine, "  поэтому расчеты невозможны"});
+  }
   ChargeTime(kRefusalCost);
   ShowClock();
 }
@@ -59,14 +61,26 @@ void ShowVerdict(int top, const std::string& title) {
   InfoBox(box);
 }
 
+// The questions go with their answers.
+std::int32_t AskDaysAhead() {
+  const ScopedScreen saved;
+  SetColours(kYellowOnBlack);
+  WriteAt(12, 11, "  Укажите,на сколько дней вперед произвести расчеты    ");
+  return EnterNumber(1, {64, 11, 1, 1, 6}).value;
+}
+
+std::int32_t AskHourToday() {
+  const ScopedScreen saved;
+  SetColours(kYellowOnBlack);
+  WriteAt(12, 13, "  Укажите,на какой час сегодняшнего дня ");
+  WriteAt(12, 14, "  произвести расчет/от 8 до 24/    ");
+  return EnterNumber(8, {44, 14, 2, 8, 24}).value;
+}
+
 }  // namespace
 
 ForecastAnswer ForecastDaysAhead() {
-  SaveScreen();
-  SetColours(kYellowOnBlack);
-  WriteAt(12, 11, "  Укажите,на сколько дней вперед произвести расчеты    ");
-  const std::int32_t d = EnterNumber(1, {64, 11, 1, 1, 6}).value;
-  RestoreScreen();
+  const std::int32_t d = AskDaysAhead();
   if (!DaysReportTaken(d)) {
     Refuse({10, 11, 60, 12},
            "  Вы не запрашивали сегодня метеосводку на " + FormatInt(d, 2) + " суток вперед");
@@ -81,12 +95,7 @@ ForecastAnswer ForecastDaysAhead() {
 }
 
 ForecastAnswer ForecastHourToday() {
-  SaveScreen();
-  SetColours(kYellowOnBlack);
-  WriteAt(12, 13, "  Укажите,на какой час сегодняшнего дня ");
-  WriteAt(12, 14, "  произвести расчет/от 8 до 24/    ");
-  const std::int32_t h = EnterNumber(8, {44, 14, 2, 8, 24}).value;
-  RestoreScreen();
+  const std::int32_t h = AskHourToday();
   if (!HourReportTaken(h)) {
     Refuse({10, 13, 60, 14}, "  Вы не запрашивали метеосводку на " + FormatInt(h, 2) + " час");
     return {false, h};
@@ -132,32 +141,25 @@ std::vector<std::string> VerdictLines(int exceedingSquares) {
 }
 
 void AirQualityForecast() {
-  // The mark keeps what the service menu has charged so far.
-  SaveScreen();
   const MenuSpec menu =
       MakeMenu("ПРОГРАММОЙ РАСЧЕТ ПРОГНОЗА КАЧЕСТВА ВОЗДУХА", {10, 8, 73, 13},
                {" Программа оценивает качество воздуха на несколько дней вперед",
                 Continued(" полагая,что выбросы предприятий не превысят предельных норм"),
                 " Либо Вам требуется оценка качества воздуха",
                 Continued(" на несколько часов вперед,но сегодняшнего дня")});
-  for (;;) {
-    const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
-    SetWindow(kWholeScreen);
-    if (choice.key == kKeyEsc) break;
-    if (choice.item == kDaysItem) {
+  // The mark keeps what the service menu has charged so far.
+  RunActionMenu(menu, {.mark = TimeMark::kAsFound}, [](int item) {
+    if (item == kDaysItem) {
       const ForecastAnswer answer = ForecastDaysAhead();
       if (answer.answered) {
         ShowVerdict(kDaysVerdictTop,
                     "Через " + FormatInt(answer.value, 1) + " суток прогнозируется:");
       }
-    } else if (choice.item == kHourItem) {
+    } else if (item == kHourItem) {
       const ForecastAnswer answer = ForecastHourToday();
       if (answer.answered) {
         ShowVerdict(kHourVerdictTop, "На " + FormatInt(answer.value, 2) + " час прогнозируется:");
       }
     }
-  }
-  ChargeIdleMenu();
-  RestoreScreen();
-  ShowClock();
+  });
 }

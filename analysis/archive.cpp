@@ -2,12 +2,13 @@
 
 #include "analysis/programs.h"
 #include "console/colours.h"
-#include "console/keys.h"
 #include "console/number_entry.h"
 #include "console/popup_menu.h"
+#include "console/scoped_screen.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "run/action_menu.h"
 #include "run/time_charging.h"
 #include "world/world_state.h"
 
@@ -19,48 +20,42 @@ enum ArchiveItem { kWeatherItem = 1, kStationsItem = 2, kLabsItem = 3 };
 
 // A full hour of today, not later than the present one.
 std::int32_t AskHour() {
-  SaveScreen();
+  const ScopedScreen saved;
   SetColours(kYellowOnBlack);
   WriteAt(11, 17, "Соответствующие времени     ");
-  const std::int32_t h = EnterNumber(0, {35, 17, 2, 0, World.clock.minute / 60}).value;
-  RestoreScreen();
-  return h;
+  return EnterNumber(0, {35, 17, 2, 0, World.clock.minute / 60}).value;
+}
+
+void Answer(int item, std::int32_t h, std::int32_t t) {
+  switch (item) {
+    case kWeatherItem:
+      ArchiveWeather(h, t);
+      break;
+    case kStationsItem:
+      ArchiveStationReadings(h, t);
+      break;
+    case kLabsItem:
+      ArchiveLabMeasurements(h, t);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
 
-void EndArchiveAnswer() {
-  RestoreScreen();
-  ChargeTime(kAnswerCost);
-  ShowClock();
-}
-
 void ArchiveMenu() {
-  // The mark keeps what the service menu has charged so far.
-  SaveScreen();
   const MenuSpec menu = MakeMenu("КАКИЕ ДАННЫЕ ВАС ИНТЕРЕСУЮТ:", {10, 10, 78, 14},
                                  {"Значения метеопараметров", "Замеры ССК", "Замеры ПСК"});
-  for (;;) {
-    const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
-    SetWindow(kWholeScreen);
-    if (choice.key == kKeyEsc) break;
+  // The mark keeps what the service menu has charged so far.
+  RunActionMenu(menu, {.mark = TimeMark::kAsFound}, [](int item) {
     const std::int32_t h = AskHour();
-    const std::int32_t t = h * 60;
-    switch (choice.item) {
-      case kWeatherItem:
-        ArchiveWeather(h, t);
-        break;
-      case kStationsItem:
-        ArchiveStationReadings(h, t);
-        break;
-      case kLabsItem:
-        ArchiveLabMeasurements(h, t);
-        break;
-      default:
-        break;
+    // The answers only draw and wait; the screen under them comes back here, then the charge.
+    {
+      const ScopedScreen saved;
+      Answer(item, h, h * 60);
     }
-  }
-  ChargeIdleMenu();
-  RestoreScreen();
-  ShowClock();
+    ChargeTime(kAnswerCost);
+    ShowClock();
+  });
 }

@@ -5,6 +5,7 @@
 #include "analysis/archive.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/scoped_screen.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
 #include "world/analysis_log.h"
@@ -195,21 +196,15 @@ void ArchiveLabMeasurements(std::int32_t h, std::int32_t t) {
     analyses.push_back({e, World.sources[e.source].regime[RegimePeriod(e.source, e.endAt)]});
   }
 
-  SaveScreen();
-  SetWindow(kWholeScreen);
-  SetColours(kYellowOnBlack);
   const std::vector<LabPage> pages =
       PlanPages(static_cast<int>(samples.size()), static_cast<int>(analyses.size()));
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) {
-      // Each further screen starts again from what lay under the first.
-      RestoreScreen();
-      SaveScreen();
-      SetColours(kYellowOnBlack);
-    }
-    DrawPage(h, samples, analyses, pages[p]);
+  for (const LabPage& page : pages) {
+    // Each screen starts again from what lay under the first.
+    const ScopedScreen saved;
+    SetWindow(kWholeScreen);
+    SetColours(kYellowOnBlack);
+    DrawPage(h, samples, analyses, page);
     ReadKey();
   }
   SetWindow(kWholeScreen);
-  EndArchiveAnswer();
 }

@@ -10,7 +10,6 @@
 #include "world/world_state.h"
 
 void ArchiveStationReadings(std::int32_t h, std::int32_t t) {
-  SaveScreen();
   SetWindow(7, 13, 74, 22);
   SetColours(kYellowOnBlack);
   ClearWindow();
@@ -38,5 +37,4 @@ void ArchiveStationReadings(std::int32_t h, std::int32_t t) {
   WriteAt(1, 9, std::string(67, '-'));
   ReadKey();
   SetWindow(kWholeScreen);
-  EndArchiveAnswer();
 }

@@ -17,7 +17,6 @@ constexpr Real kCalmInTexts = 0.5;
 }  // namespace
 
 void ArchiveWeather(std::int32_t h, std::int32_t t) {
-  SaveScreen();
   WeatherAt(t);
   const WeatherState& w = World.weather;
   const std::string wind = w.windSpeed <= kCalmInTexts
@@ -30,5 +29,4 @@ void ArchiveWeather(std::int32_t h, std::int32_t t) {
                        // The speed is told in a calm too.
                        "его скорость - " + FormatReal(w.windSpeed, 3, 1) + " м/сек;",
                        w.raining == 1 ? "Дождь;" : "Без осадков;"}));
-  EndArchiveAnswer();
 }

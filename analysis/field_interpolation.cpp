@@ -6,6 +6,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/number_entry.h"
+#include "console/scoped_screen.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
@@ -29,6 +30,7 @@ struct Moment {
 };
 
 Moment AskMoment() {
+  const ScopedScreen saved;
   SetWindow(10, 7, 70, 9);
   SetColours(kYellowOnBlack);
   ClearWindow();
@@ -38,18 +40,18 @@ Moment AskMoment() {
   Moment moment;
   moment.hours = EnterNumber(7, {.x = 29, .y = 3, .width = 2, .max = 24}).value;
   moment.minutes = EnterNumber(0, {.x = 36, .y = 3, .width = 2, .max = 60}).value;
+  SetWindow(kWholeScreen);
   return moment;
 }
 
 void PickPoint() {
-  SaveScreen();
+  const ScopedScreen saved;
   ShowGameMap();
   SetWindow(kWholeScreen);
   SetColours(kYellowOnBlack);
   MoveCursor(1, 25);
   ClearToEndOfLine();
   PickOnGameMap("Укажите точку города,для которой следует провести интерполяцию", kPickPoint);
-  RestoreScreen();
 }
 
 void ShowEstimate(const Moment& moment, const Concentrations& field) {
@@ -71,40 +73,44 @@ void ShowEstimate(const Moment& moment, const Concentrations& field) {
   }
 }
 
+// No readings exist yet for a moment still to come.
+void Refuse() {
+  InfoBox(MakeInfoBox({9, 7, 60, 11}, "",
+                      {"Поскольку указанный Вами момент еще не наступил,",
+                       "показаний станций контроля нет,а поэтому невоз-", "можна и интерполяция"}));
+  ChargeTime(kRefusalCost);
+}
+
+void Interpolate(const Moment& moment, std::int32_t t) {
+  PickPoint();
+  {
+    const ScopedScreen saved;
+    Concentrations field = ConcentrationAt(CursorX, CursorY, t);
+    // One draw per ingredient, in ingredient order.
+    for (int j = 1; j <= kIngredientCount; ++j) {
+      const Real r = RandomReal();
+      field[j] = (r * 0.2 + 0.9) * field[j];
+    }
+    ShowEstimate(moment, field);
+    ReadKey();
+    SetWindow(kWholeScreen);
+  }
+  ChargeTime(kEstimateCost);
+}
+
 }  // namespace
 
 void FieldInterpolation() {
-  SaveScreen();
   const Moment moment = AskMoment();
-  SetWindow(kWholeScreen);
-  RestoreScreen();
-  SaveScreen();
   const std::int32_t t = moment.hours * 60 + moment.minutes;
-  if (t > World.clock.minute) {
-    // No readings exist yet for a moment still to come.
-    InfoBox(
-        MakeInfoBox({9, 7, 60, 11}, "",
-                    {"Поскольку указанный Вами момент еще не наступил,",
-                     "показаний станций контроля нет,а поэтому невоз-", "можна и интерполяция"}));
-    ChargeTime(kRefusalCost);
-    RestoreScreen();
-    // The restored screen still carries the old time.
-    ShowClock();
-    return;
+  {
+    const ScopedScreen saved;
+    if (t > World.clock.minute) {
+      Refuse();
+    } else {
+      Interpolate(moment, t);
+    }
   }
-  PickPoint();
-  SaveScreen();
-  Concentrations field = ConcentrationAt(CursorX, CursorY, t);
-  // One draw per ingredient, in ingredient order.
-  for (int j = 1; j <= kIngredientCount; ++j) {
-    const Real r = RandomReal();
-    field[j] = (r * 0.2 + 0.9) * field[j];
-  }
-  ShowEstimate(moment, field);
-  ReadKey();
-  SetWindow(kWholeScreen);
-  RestoreScreen();
-  ChargeTime(kEstimateCost);
-  RestoreScreen();
+  // The restored screen still carries the old time.
   ShowClock();
 }

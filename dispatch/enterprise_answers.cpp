@@ -5,9 +5,9 @@
 
 #include "console/boxes.h"
 #include "console/rect.h"
+#include "console/scoped_screen.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
-#include "console/text_window.h"
 #include "run/selections.h"
 #include "run/time_charging.h"
 #include "world/analysis_log.h"
@@ -39,10 +39,15 @@ std::string AnswerReceivedTitle(int s) {
   return "ОТ ПРЕДПРИЯТИЯ N " + FormatInt(s, 2) + " ПОЛУЧЕН ОТВЕТ:";
 }
 
-// The enterprise's answer; the time is charged once the trainee has read it.
+// The enterprise's answer over the screen as it was; the time is charged once the trainee has
+// read it.
 void ShowAnswer(const Rect& box, const std::string& title, const std::string& answer) {
-  InfoBox(MakeInfoBox(box, title, {answer}));
-  ChargeTime(kAnswerCost);
+  {
+    const ScopedScreen saved;
+    InfoBox(MakeInfoBox(box, title, {answer}));
+    ChargeTime(kAnswerCost);
+  }
+  ShowClock();
 }
 
 // The last lab analysing source s, or 0. A lab out on air samples keeps the source of its
@@ -93,7 +98,6 @@ std::string AccidentEndAnswer(std::int32_t a, std::int32_t l, std::int32_t m) {
 }  // namespace
 
 void AnnounceLab() {
-  SaveScreen();
   const int s = SelectedSource;
   const std::int32_t m = World.clock.minute;
   const int l = LabAnalysing(s);
@@ -107,12 +111,9 @@ void AnnounceLab() {
     MoveLastAnalysisOf(s, lab.workEndAt);
   }
   ShowAnswer({7, 10, 60, 12}, RepliesTitle(s), "Готово принять ПСК");
-  RestoreScreen();
-  ShowClock();
 }
 
 void DemandMeasures() {
-  SaveScreen();
   const int s = SelectedSource;
   EmissionSource& source = World.sources[s];
   // Measures help only once an accident of an earlier day has been liquidated.
@@ -121,25 +122,17 @@ void DemandMeasures() {
     source.regime[4] *= kMeasuresFactor;
   }
   ShowAnswer({7, 11, 60, 13}, RepliesTitle(s), "Меры будут приняты");
-  RestoreScreen();
-  ShowClock();
 }
 
 void AskRaisedEmission() {
-  SaveScreen();
   const int s = SelectedSource;
   const Real e = World.sources[s].regime[RegimePeriod(s, World.clock.minute)];
   ShowAnswer({7, 11, 60, 13}, AnswerReceivedTitle(s), RaisedEmissionAnswer(e));
-  RestoreScreen();
-  ShowClock();
 }
 
 void AskAccidentEnd() {
-  SaveScreen();
   const int s = SelectedSource;
   const EmissionSource& source = World.sources[s];
   ShowAnswer({7, 12, 64, 14}, AnswerReceivedTitle(s),
              AccidentEndAnswer(source.accidentStart, source.accidentEnd, World.clock.minute));
-  RestoreScreen();
-  ShowClock();
 }

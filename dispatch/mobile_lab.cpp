@@ -4,12 +4,13 @@
 
 #include "console/boxes.h"
 #include "console/city_map.h"
-#include "console/keys.h"
 #include "console/notice_window.h"
 #include "console/popup_menu.h"
+#include "console/scoped_screen.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "run/action_menu.h"
 #include "run/selections.h"
 #include "run/time_charging.h"
 #include "world/predicates.h"
@@ -41,93 +42,89 @@ int ChooseLab() {
   return chosen;
 }
 
-MenuResult AskTarget() {
-  const MenuSpec menu = MakeMenu(
+MenuSpec TargetMenu() {
+  return MakeMenu(
       "ВЫ НАПРАВЛЯЕТЕ ПСК ", {14, 6, 70, 9},
       {"На территорию города для взятия проб воздуха", "На предприятие для анализа выбросов"});
-  return PopupMenu(menu, kNoKeys, kEnterOrEsc);
 }
 
-// The map is drawn afresh for the pick and taken away again with the saved screen.
-MapPick PickTarget(const std::string& prompt, MapKindSet accepted) {
-  SaveScreen();
-  ShowGameMap();
-  const MapPick pick = PickOnGameMap(prompt, accepted);
-  return pick;
+// The last free lab is taken for the next dispatch; with none left the visit ends.
+bool LabFree() {
+  SelectedLab = ChooseLab();
+  if (SelectedLab != 0) return true;
+  MessageBox("", "        Все ПСК на объектах");
+  return false;
 }
 
 }  // namespace
 
 void DispatchMobileLab() {
-  ClearTimeCharged();
-  SaveScreen();
-  for (;;) {
-    SelectedLab = ChooseLab();
-    if (SelectedLab == 0) {
-      MessageBox("", "        Все ПСК на объектах");
-      break;
-    }
-    const MenuResult choice = AskTarget();
-    SetWindow(kWholeScreen);
-    if (choice.key == kKeyEsc) break;
-    if (choice.item == 1) SendLabToPoint();
-    if (choice.item == 2) SendLabToEnterprise();
-  }
-  RestoreScreen();
-  ChargeIdleMenu();
-  ShowClock();
+  // Besides Esc, the visit ends once no lab is free.
+  RunActionMenu(TargetMenu(), {.stillOpen = LabFree}, [](int item) {
+    if (item == 1) SendLabToPoint();
+    if (item == 2) SendLabToEnterprise();
+  });
 }
 
 void SendLabToPoint() {
-  SaveScreen();
-  if (World.clock.minute > kLatestPointDispatch) {
-    ShowNoticeWindow({10, 8, 46, 11}, 1,
-                     {"  К сожалению, направить ПСК для", "взятия проб воздуха невозможно,",
-                      "так как закончен рабочий день."});
-    ChargeTime(kRefusalCost);
-  } else {
-    PickTarget("Укажите точку,куда следует прибыть ПСК для работы.", kPickPoint);
-    const int m = World.clock.minute;
-    MobileLab& lab = World.labs[SelectedLab];
-    lab.x = CursorX;
-    lab.y = CursorY;
-    lab.arriveAt = m + kPointArrival;
-    lab.workEndAt = m + kPointWork;
-    lab.backAt = lab.workEndAt + kPointReturn;
-    lab.task = 1;
-    World.sampleLog.push_back({lab.workEndAt, CursorX, CursorY});
-    RestoreScreen();
-    MessageBox("", "ПСК N" + FormatInt(SelectedLab, 2) + " выехала для взятия проб воздуха.");
-    ChargeTime(kDispatchCost);
+  {
+    const ScopedScreen saved;
+    if (World.clock.minute > kLatestPointDispatch) {
+      ShowNoticeWindow({10, 8, 46, 11}, 1,
+                       {"  К сожалению, направить ПСК для", "взятия проб воздуха невозможно,",
+                        "так как закончен рабочий день."});
+      ChargeTime(kRefusalCost);
+    } else {
+      // The map is drawn afresh for the pick and goes again before the message that the lab has
+      // left, in the middle of the dialog: a pair, not a scope.
+      SaveScreen();
+      ShowGameMap();
+      PickOnGameMap("Укажите точку,куда следует прибыть ПСК для работы.", kPickPoint);
+      const int m = World.clock.minute;
+      MobileLab& lab = World.labs[SelectedLab];
+      lab.x = CursorX;
+      lab.y = CursorY;
+      lab.arriveAt = m + kPointArrival;
+      lab.workEndAt = m + kPointWork;
+      lab.backAt = lab.workEndAt + kPointReturn;
+      lab.task = 1;
+      World.sampleLog.push_back({lab.workEndAt, CursorX, CursorY});
+      RestoreScreen();
+      MessageBox("", "ПСК N" + FormatInt(SelectedLab, 2) + " выехала для взятия проб воздуха.");
+      ChargeTime(kDispatchCost);
+    }
   }
-  RestoreScreen();
   ShowClock();
 }
 
 void SendLabToEnterprise() {
-  SaveScreen();
-  if (World.clock.minute > kLatestEnterpriseDispatch) {
-    ShowNoticeWindow(
-        {10, 9, 60, 12}, 1,
-        {"   В настоящий момент направить ПСК на", "источник невозможно: для анализа выбросов",
-         "недостаточно рабочего времени"});
-    ChargeTime(kRefusalCost);
-  } else {
-    const MapPick pick =
-        PickTarget("Укажите предприятие,куда нужно прибыть ПСК для работы", kPickSource);
-    const int m = World.clock.minute;
-    MobileLab& lab = World.labs[SelectedLab];
-    // The ordinary timetable, whether or not the enterprise has been told already.
-    lab.source = pick.index;
-    lab.arriveAt = m + kEnterpriseArrival;
-    lab.workEndAt = m + kEnterpriseWork;
-    lab.backAt = lab.workEndAt + kEnterpriseReturn;
-    lab.task = 2;
-    World.analysisLog.push_back({lab.workEndAt, pick.index});
-    RestoreScreen();
-    MessageBox("", " ПСК N " + FormatInt(SelectedLab, 2) + " выехала для анализа выбросов");
-    ChargeTime(kDispatchCost);
+  {
+    const ScopedScreen saved;
+    if (World.clock.minute > kLatestEnterpriseDispatch) {
+      ShowNoticeWindow(
+          {10, 9, 60, 12}, 1,
+          {"   В настоящий момент направить ПСК на", "источник невозможно: для анализа выбросов",
+           "недостаточно рабочего времени"});
+      ChargeTime(kRefusalCost);
+    } else {
+      // The map goes before the message, as for a point.
+      SaveScreen();
+      ShowGameMap();
+      const MapPick pick =
+          PickOnGameMap("Укажите предприятие,куда нужно прибыть ПСК для работы", kPickSource);
+      const int m = World.clock.minute;
+      MobileLab& lab = World.labs[SelectedLab];
+      // The ordinary timetable, whether or not the enterprise has been told already.
+      lab.source = pick.index;
+      lab.arriveAt = m + kEnterpriseArrival;
+      lab.workEndAt = m + kEnterpriseWork;
+      lab.backAt = lab.workEndAt + kEnterpriseReturn;
+      lab.task = 2;
+      World.analysisLog.push_back({lab.workEndAt, pick.index});
+      RestoreScreen();
+      MessageBox("", " ПСК N " + FormatInt(SelectedLab, 2) + " выехала для анализа выбросов");
+      ChargeTime(kDispatchCost);
+    }
   }
-  RestoreScreen();
   ShowClock();
 }

@@ -5,7 +5,7 @@
 #include "console/notice_window.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
-#include "console/text_window.h"
+#include "run/action_menu.h"
 #include "run/selections.h"
 #include "run/time_charging.h"
 #include "world/predicates.h"
@@ -64,19 +64,17 @@ void SendCrew(int s) {
 }  // namespace
 
 void DispatchRepairCrew() {
-  ClearTimeCharged();
-  SaveScreen();
-  const int m = World.clock.minute;
-  if (AllStationsWorking(m)) {
-    MessageBox("Бригаду направлять не нужно:", "Все ССК исправны.");
-  } else if (!CrewFree(m)) {
-    ShowCrewBusy();
-  } else if (m > kLatestDispatch) {
-    MessageBox("Бригаду направить невозможно:", "ее рабочий день завершен.");
-  } else {
-    SendCrew(PickFaultyStation());
-  }
-  ChargeIdleMenu();
-  RestoreScreen();
-  ShowClock();
+  // No menu: one question, and the visit's charge on leaving when nothing else was charged.
+  RunActionVisit([] {
+    const int m = World.clock.minute;
+    if (AllStationsWorking(m)) {
+      MessageBox("Бригаду направлять не нужно:", "Все ССК исправны.");
+    } else if (!CrewFree(m)) {
+      ShowCrewBusy();
+    } else if (m > kLatestDispatch) {
+      MessageBox("Бригаду направить невозможно:", "ее рабочий день завершен.");
+    } else {
+      SendCrew(PickFaultyStation());
+    }
+  });
 }

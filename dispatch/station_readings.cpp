@@ -4,13 +4,13 @@
 #include "console/city_map.h"
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/keys.h"
 #include "console/popup_menu.h"
+#include "console/scoped_screen.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "run/action_menu.h"
 #include "run/selections.h"
-#include "run/time_charging.h"
 #include "world/dispersion.h"
 #include "world/predicates.h"
 #include "world/world_state.h"
@@ -23,15 +23,6 @@ constexpr int kOneStation = 1;  // the outer menu's first item
 // The station number that stands for all four in the table and the readings menu.
 constexpr int kAllStations = 0;
 
-// The trainee's visit: once any table has been read, leaving a menu costs nothing more.
-struct Visit {
-  bool tableShown = false;
-  void LeaveMenu() const {
-    if (!tableShown) World.clock.minute += kIdleMenuCost;
-    ShowClock();
-  }
-};
-
 // Displayed values stay within the field's reach; the colour is judged before this.
 Real DisplayedValue(Real c) {
   if (c < 0.001) return 0;
@@ -40,12 +31,10 @@ Real DisplayedValue(Real c) {
 }
 
 int PickStation() {
-  SaveScreen();
+  const ScopedScreen saved;
   ShowGameMap();
-  const MapPick pick =
-      PickOnGameMap("Укажите курсором станцию,показания которой Вы запрашиваете", kPickStation);
-  RestoreScreen();
-  return pick.index;
+  return PickOnGameMap("Укажите курсором станцию,показания которой Вы запрашиваете", kPickStation)
+      .index;
 }
 
 void ShowTable(int station, int mode) {
@@ -69,45 +58,40 @@ void ShowTable(int station, int mode) {
   }
 }
 
-void ReadingsMenu(int station, Visit& visit) {
+// The readings keep their own record of the visit instead of the time mark: once any table
+// has been read, leaving either menu costs nothing more.
+ActionMenuRules ReadingsVisit(const bool& tableShown) {
+  return {.mark = TimeMark::kUnused, .charged = &tableShown};
+}
+
+void ReadingsMenu(int station, bool& tableShown) {
   // Under the outer menu's item that led here.
   const int top = station == kAllStations ? 9 : 8;
   const MenuSpec menu =
       MakeMenu("ВАМ НЕОБХОДИМА", {16, top, 51, top + 3},
                {"Полная числовая информация", "Сравнение показания станций с ПДК"});
-  SaveScreen();
-  for (;;) {
-    const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
-    SetWindow(kWholeScreen);
-    if (choice.key == kKeyEsc) break;
-    SaveScreen();
-    ShowTable(station, choice.item);
-    ReadKey();
-    RestoreScreen();
+  RunActionMenu(menu, ReadingsVisit(tableShown), [&](int mode) {
+    {
+      const ScopedScreen saved;
+      ShowTable(station, mode);
+      ReadKey();
+    }
     World.clock.minute += kTableCost;
-    visit.tableShown = true;
+    tableShown = true;
     ShowClock();
-  }
-  RestoreScreen();
-  visit.LeaveMenu();
+  });
 }
 
 }  // namespace
 
 void ShowStationReadings() {
-  Visit visit;
-  SaveScreen();
+  bool tableShown = false;
   const MenuSpec menu =
       MakeMenu("ВЫ ЗАПРАШИВАЕТЕ ПОКАЗАНИЯ", {14, 6, 45, 9}, {"Одной станции", "Всех станций"});
-  for (;;) {
-    const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
-    SetWindow(kWholeScreen);
-    if (choice.key == kKeyEsc) break;
-    const int station = choice.item == kOneStation ? PickStation() : kAllStations;
-    ReadingsMenu(station, visit);
-  }
-  RestoreScreen();
-  visit.LeaveMenu();
+  RunActionMenu(menu, ReadingsVisit(tableShown), [&](int item) {
+    const int station = item == kOneStation ? PickStation() : kAllStations;
+    ReadingsMenu(station, tableShown);
+  });
 }
 
 void WriteStationRow(int s, int mode) {

@@ -2,11 +2,10 @@
 
 #include "console/boxes.h"
 #include "console/console.h"
-#include "console/keys.h"
 #include "console/popup_menu.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
-#include "console/text_window.h"
+#include "run/action_menu.h"
 #include "run/time_charging.h"
 #include "world/rounding.h"
 
@@ -65,22 +64,13 @@ void ShowReport(int k) {
 }  // namespace
 
 void RequestWeatherReport() {
-  ClearTimeCharged();
-  SaveScreen();
-  const MenuSpec menu = ReportMenu();
-  for (;;) {
-    const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
-    SetWindow(kWholeScreen);
-    if (choice.key == kKeyEsc) break;
-    ShowReport(choice.item);
+  RunActionMenu(ReportMenu(), {}, [](int k) {
+    ShowReport(k);
     // The analysis programs trust only the points whose reports were asked for today.
-    World.meteoReportTaken[choice.item] = 1;
+    World.meteoReportTaken[k] = 1;
     ChargeTime(kReportCost);
     ShowClock();
-  }
-  RestoreScreen();
-  ChargeIdleMenu();
-  ShowClock();
+  });
 }
 
 std::string WindDirectionName(Real d) {

@@ -1,11 +1,10 @@
-#include "console/keys.h"
 #include "console/popup_menu.h"
 #include "console/scoped_screen.h"
 #include "console/screen_image.h"
 #include "console/status_clock.h"
-#include "console/text_window.h"
 #include "reference/reference_screens.h"
 #include "reference/screen_cost.h"
+#include "run/action_menu.h"
 #include "run/time_charging.h"
 
 namespace {
@@ -32,20 +31,8 @@ void ChargeReferenceScreen() {
 }
 
 void ShowReference() {
-  ClearTimeCharged();
-  {
-    const ScopedScreen saved;
-    const MenuSpec menu = ReferenceMenu();
-    for (;;) {
-      const MenuResult choice = PopupMenu(menu, kNoKeys, kEnterOrEsc);
-      SetWindow(kWholeScreen);
-      if (choice.key == kKeyEsc) break;
-      kScreens[choice.item - 1]();
-    }
-  }
   // A visit that showed nothing still costs the time of looking.
-  ChargeIdleMenu();
-  ShowClock();
+  RunActionMenu(ReferenceMenu(), {}, [](int item) { kScreens[item - 1](); });
 }
 
 void ShowDispatcherInstructions() {

@@ -12,5 +12,9 @@ void ChargeTime(int minutes) {
 }
 
 void ChargeIdleMenu() {
-  if (World.timeCharged == 0) World.clock.minute += kIdleMenuCost;
+  ChargeIdleMenu(World.timeCharged != 0);
+}
+
+void ChargeIdleMenu(bool visitCharged) {
+  if (!visitCharged) World.clock.minute += kIdleMenuCost;
 }

@@ -2,8 +2,8 @@
 
 // Every action costs game time. An action adds its own cost and marks it in
 // WorldState.timeCharged; a menu of actions clears the mark when it opens and, when it is left
-// with the mark still clear, charges the cost of the visit itself. Redrawing the clock is left
-// to the caller (ShowClock), since it moves the console window and colours.
+// with the mark still clear, charges the cost of the visit itself. The menus do so through
+// RunActionMenu (run/action_menu.h), which also redraws the clock.
 
 inline constexpr int kIdleMenuCost = 5;
 
@@ -13,3 +13,5 @@ void ClearTimeCharged();
 void ChargeTime(int minutes);
 // A menu is left: kIdleMenuCost when nothing inside it charged its own time.
 void ChargeIdleMenu();
+// The same for a visit that keeps its own record of what it charged; the mark is left alone.
+void ChargeIdleMenu(bool visitCharged);

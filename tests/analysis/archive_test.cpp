@@ -331,12 +331,15 @@ TEST(ArchiveLabMeasurements, ShowsEveryRecordOverScreensThatStopAtRow25) {
     EXPECT_EQ(samples, expectedSamples);
     EXPECT_EQ(analyses, expectedAnalyses);
 
-    // A key on the last screen ends the answer, whatever the number of screens.
+    // A key on the last screen ends the answer, whatever the number of screens; the screen
+    // under it comes back, and the time is the archive menu's to charge.
     Harness h(Repeat("x", day.screens));
     Harness::StartDayOne(5);
     FillLogs(day.samples, day.analyses);
+    const std::vector<std::string> before = Harness::Rows();
     ArchiveLabMeasurements(10, 600);
-    EXPECT_EQ(World.clock.minute, 1010);
+    EXPECT_EQ(Harness::Rows(), before);
+    EXPECT_EQ(World.clock.minute, 1000);
     EXPECT_EQ(SavedScreenDepth(), 0);
   }
 }
