@@ -1,5 +1,6 @@
 #include "tools/debrief/session_labels.h"
 
+#include "frame/main_menu_items.h"
 #include "report/report_words.h"
 #include "tools/debrief/html_text.h"
 
@@ -56,4 +57,9 @@ std::string MomentLabel(const ReportMoment& moment) {
       break;
   }
   return "завтра 15:00, паспортные выбросы (пункт 5)";
+}
+
+std::string ActionName(int item) {
+  if (item < 1 || item > kMainMenuItems.size) return "?";
+  return Trimmed(kMainMenuItems[item].name);
 }

@@ -5,8 +5,8 @@
 #include "report/enterprise_state.h"
 #include "tools/debrief/day_truth.h"
 
-// The report's answers and truths in the words its screens use (from the report's own tables),
-// without their padding blanks.
+// The report's answers and truths, and the trainee's actions, in the words the game's screens
+// use (from the report's and the main menu's own tables), without their padding blanks.
 
 // Exceedance chooser: 1 "ПРЕВ", 2 "НОРМ".
 std::string ExceedanceLabel(int answer);
@@ -26,3 +26,6 @@ std::string EnterpriseClassLabel(EnterpriseClass c);
 std::string AccidentStateLabel(int state);
 // When a map's moment is and which emissions it takes.
 std::string MomentLabel(const ReportMoment& moment);
+
+// The name of main-menu item 1..9 as the bar shows it.
+std::string ActionName(int item);
