@@ -1,5 +1,7 @@
 #include "report/item_points.h"
 
+#include "console/console.h"
+
 std::string MaximumText(int item) {
   return std::to_string(kItemMaxima[item]);
 }
@@ -13,5 +15,6 @@ OneBased<Real, kReportItemCount> ShownPoints(const ReportWork& work) {
 }
 
 bool FullPoints(int item, Real shownPoints) {
-  return shownPoints >= kItemMaxima[item] - 1e-9;
+  return FormatReal(shownPoints, 0, kScoreDecimals) ==
+         FormatReal(kItemMaxima[item], 0, kScoreDecimals);
 }

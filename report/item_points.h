@@ -23,5 +23,6 @@ Real TomorrowShownPoints(Real s5);
 // Items 1..5's points as their screens show them.
 OneBased<Real, kReportItemCount> ShownPoints(const ReportWork& work);
 
-// Whether the points reach the item's maximum, but for the rounding of sums of fractions.
+// Whether the points reach the item's maximum as the screen shows them: a deduction too small to
+// move the second decimal leaves the maximum on the screen, and so full points.
 bool FullPoints(int item, Real shownPoints);
