@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-const char* const kAccidentStateLabels[kAccidentStateCount] = {" НЕТ ", " ВЗН ", " ПРД ", "УСТР "};
-
 EnterpriseClass ClassifyEnterprise(int k) {
   const EmissionSource& s = World.sources[k];
   Real peak = 0;

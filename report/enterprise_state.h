@@ -18,11 +18,10 @@ struct EnterpriseTally {
 };
 EnterpriseTally CountEnterprises();
 
-// The accident states, in the order the chooser offers them.
+// The accident states, in the order the chooser offers them (their words: report_words.h).
 inline constexpr int kNoAccidentState = 1;    // " НЕТ "
 inline constexpr int kAroseTodayState = 2;    // " ВЗН "
 inline constexpr int kLastsOverDayState = 3;  // " ПРД "
 inline constexpr int kRemovedTodayState = 4;  // "УСТР "
 inline constexpr int kAccidentStateCount = 4;
-extern const char* const kAccidentStateLabels[kAccidentStateCount];
 int AccidentState(int k);

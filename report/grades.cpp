@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "report/item_points.h"
+
 namespace {
 
 constexpr Real kPoints = kSquarePoints;
@@ -17,13 +19,13 @@ Real NightPenalty(int answer, const SquareCounts& counts) {
 }
 
 Real ScoreNight(const SquareAnswers& answers, const SquareTable& truth) {
-  Real s1 = 6;
+  Real s1 = kItemMaxima[1];
   for (int d = 1; d <= kSquareCount; ++d) s1 -= NightPenalty(answers[d], truth[d]);
   return s1;
 }
 
 Real ScoreWorstSquare(int worstSquareAnswer, const BadnessTable& badness) {
-  Real s2 = 6;
+  Real s2 = kItemMaxima[2];
   if (worstSquareAnswer == 1) {
     for (int d = 1; d <= kSquareCount; ++d) s2 -= badness[d] > 50 ? 1 : badness[d] / kPoints;
     return s2;
@@ -41,7 +43,7 @@ Real ScoreWorstSquare(int worstSquareAnswer, const BadnessTable& badness) {
 }
 
 Real ScoreWorstIngredient(int ingredient, const Concentrations& maxima) {
-  Real s3 = 5;
+  Real s3 = kItemMaxima[3];
   const Real chosen = maxima[ingredient];
   for (int j = 1; j <= kIngredientCount; ++j) {
     const Real delta = maxima[j] - chosen;
@@ -56,8 +58,9 @@ Real ScoreWorstIngredient(int ingredient, const Concentrations& maxima) {
 }
 
 Real ScoreNoExceedance(const EnterpriseTally& tally) {
-  if (tally.withinMpe == kSourceCount) return 12;
-  return tally.accident == 0 ? 12 - tally.exceeded : 0;
+  const int full = kItemMaxima[4];
+  if (tally.withinMpe == kSourceCount) return full;
+  return tally.accident == 0 ? full - tally.exceeded : 0;
 }
 
 bool ExceedanceAnswerWrong(EnterpriseClass truth, int answer) {
@@ -74,7 +77,7 @@ bool ExceedanceAnswerWrong(EnterpriseClass truth, int answer) {
 }
 
 Real ScoreExceedanceList(const EnterpriseAnswers& answers) {
-  Real s4 = 12;
+  Real s4 = kItemMaxima[4];
   for (int k = 1; k <= kSourceCount; ++k)
     if (ExceedanceAnswerWrong(ClassifyEnterprise(k), answers[k])) s4 -= 1;
   return s4;
@@ -95,7 +98,7 @@ AccidentVerdict JudgeAccidentState(int truth, int answer) {
 }
 
 Real ScoreAccidentStates(const EnterpriseAnswers& answers) {
-  Real s4 = 12;
+  Real s4 = kItemMaxima[4];
   for (int k = 1; k <= kSourceCount; ++k) {
     switch (JudgeAccidentState(AccidentState(k), answers[k])) {
       case AccidentVerdict::kRight:
@@ -112,11 +115,18 @@ Real ScoreAccidentStates(const EnterpriseAnswers& answers) {
   return std::max<Real>(s4, 0);
 }
 
+int MostPointsOfOneClass(const SquareCounts& counts) {
+  return std::max({counts.n0, counts.n1, counts.n2});
+}
+
+bool Prevails(int forecastClass, const SquareCounts& counts) {
+  return counts.OfClass(forecastClass - 1) == MostPointsOfOneClass(counts);
+}
+
 Real ScoreForecastHalf(int answer, const SquareCounts& counts) {
-  const int most = std::max({counts.n0, counts.n1, counts.n2});
-  const int chosen = counts.OfClass(answer - 1);
   Real half = 1;
-  if (chosen < most) half -= (most - chosen) / kPoints;
+  if (!Prevails(answer, counts))
+    half -= (MostPointsOfOneClass(counts) - counts.OfClass(answer - 1)) / kPoints;
   return half;
 }
 

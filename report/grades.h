@@ -8,7 +8,8 @@
 #include "world/world_state.h"
 
 // How each answer of the report is scored against the truth, and how the scores make the day's
-// grade and the mean grade over all days.
+// grade and the mean grade over all days. Each item's score starts at its maximum
+// (item_points.h) and loses what the answer misses.
 
 // The two answers of an exceedance chooser.
 inline constexpr int kAnswerExceeded = 1;  // "ПРЕВ"
@@ -28,7 +29,10 @@ Real ScoreWorstSquare(int worstSquareAnswer, const BadnessTable& badness);
 // Item 3, out of 5: g names the ingredient 1..5; absolute maxima are compared, not MPC shares.
 Real ScoreWorstIngredient(int ingredient, const Concentrations& maxima);
 
-// Item 4, out of 12, one rule for each of the three answers.
+// Item 4, out of 12, one rule for each of the three answers of its menu.
+inline constexpr int kAnswerNoExceedance = 1;
+inline constexpr int kAnswerExceedanceList = 2;
+inline constexpr int kAnswerAccidentStates = 3;
 Real ScoreNoExceedance(const EnterpriseTally& tally);
 // Whether an enterprise's answer in the exceedance list costs a point.
 bool ExceedanceAnswerWrong(EnterpriseClass truth, int answer);
@@ -40,6 +44,9 @@ Real ScoreAccidentStates(const EnterpriseAnswers& answers);
 
 // Item 5, each half out of 1: the class chosen (1 normal, 2 up to two MPC, 3 above) against the
 // class that holds the most points; a tie for the most counts as right.
+int MostPointsOfOneClass(const SquareCounts& counts);
+// Whether the class (1..3) holds the most points, alone or tied: then its answer is right.
+bool Prevails(int forecastClass, const SquareCounts& counts);
 Real ScoreForecastHalf(int answer, const SquareCounts& counts);
 Real ScoreTomorrow(Real presentHalf, Real passportHalf);
 

@@ -7,15 +7,14 @@
 #include "console/text_layout.h"
 #include "report/enterprise_state.h"
 #include "report/grades.h"
+#include "report/item_points.h"
 #include "report/report_choosers.h"
 #include "report/report_items.h"
 #include "report/report_screen.h"
+#include "report/report_words.h"
 #include "run/selections.h"
 
 namespace {
-
-constexpr int kAnswerNoExceedance = 1;
-constexpr int kAnswerExceedanceList = 2;
 
 // The numbers 1..15 over the enterprises' answer columns: 1 right after the title, enterprise k
 // at column 5 k + shift.
@@ -30,7 +29,7 @@ Real AnswerNoExceedance(const EnterpriseTally& tally) {
   UseColours(kAnswerColours);
   if (tally.withinMpe == kSourceCount) {
     WriteAt(6, 12, "Ваш ответ ПРАВИЛЕН. За него Вы получаете максимальный балл   ");
-    WriteBlinking(" 12 ");
+    WriteBlinking(" " + MaximumText(4) + " ");
   } else {
     DrawSingleFrame({1, 11, 80, 15}, kYellow, kBlack);
     WriteAt(6, 12, "  Ваш ответ НЕВЕРЕН:  ");
@@ -46,7 +45,8 @@ Real AnswerNoExceedance(const EnterpriseTally& tally) {
       WriteBlinking(std::to_string(tally.accident));
     }
     BlankRows(23, 24, kAnswerColours);
-    WriteScoreLine(2, 23, " Вы получаете балл  ", s4, "                 (максимальный балл 12)");
+    WriteScoreLine(2, 23, " Вы получаете балл  ", s4,
+                   "                 (максимальный балл " + MaximumText(4) + ")");
   }
   WaitAtBottom();
   return s4;
@@ -62,9 +62,7 @@ Real AnswerExceedanceList(EnterpriseAnswers& answers) {
   DrawSingleFrame({1, 16, 80, 21}, kYellow, kBlack);
   for (int k = 1; k <= kSourceCount; ++k) {
     const EnterpriseClass truth = ClassifyEnterprise(k);
-    const char* label = truth == EnterpriseClass::kWithinMpe  ? "НОРМ"
-                        : truth == EnterpriseClass::kExceeded ? "ПРЕВ"
-                                                              : "АВАР";
+    const char* label = EnterpriseClassWord(truth);
     const bool wrong = ExceedanceAnswerWrong(truth, answers[k]);
     MoveCursor(5 * k - 2, 17);
     WriteInColours(PadLeft(label, 5), wrong ? kWrongColours : kAnswerColours);
@@ -72,7 +70,8 @@ Real AnswerExceedanceList(EnterpriseAnswers& answers) {
   const Real s4 = ScoreExceedanceList(answers);
   UseColours(kAnswerColours);
   WriteAt(2, 18, "Сопоставьте свои ответы с реальным положением.");
-  WriteScoreLine(2, 20, " Вы получаете балл   ", s4, "              (максимальный балл 12) ");
+  WriteScoreLine(2, 20, " Вы получаете балл   ", s4,
+                 "              (максимальный балл " + MaximumText(4) + ") ");
   return s4;
 }
 
@@ -92,14 +91,14 @@ Real AnswerAccidentStates(EnterpriseAnswers& answers) {
   for (int k = 1; k <= kSourceCount; ++k) {
     const int truth = AccidentState(k);
     MoveCursor(5 * k + 1, 19);
-    WriteInColours(kAccidentStateLabels[truth - 1],
+    WriteInColours(kAccidentStateLabels[truth],
                    answers[k] == truth ? kAnswerColours : kWrongColours);
   }
   const Real s4 = ScoreAccidentStates(answers);
   UseColours(kAnswerColours);
   WriteAt(10, 20, "А  ЭТО  РЕАЛЬНО  БЫЛО");
   WriteScoreLine(3, 21, "За ответ Вы получаете балл  ", s4,
-                 "                (максимальный балл 12)");
+                 "                (максимальный балл " + MaximumText(4) + ")");
   return s4;
 }
 
@@ -111,8 +110,7 @@ void ReportEnterprises(ReportWork& work) {
   const EnterpriseTally tally = CountEnterprises();
   MenuSpec menu =
       MakeMenu(" В течение прошедших суток : ", {6, 9, 70, 13},
-               {"КАЖДОЕ ПРЕДПРИЯТИЕ НЕ ПРЕВЫШАЛО ПДВ", "ПРЕВЫШЕНИЕ ПДВ БЫЛО, НО НЕ БЫЛО АВАРИЙ",
-                "НА ПРЕДПРИЯТИЯХ БЫЛИ АВАРИИ"});
+               {kEnterprisesAnswers[1], kEnterprisesAnswers[2], kEnterprisesAnswers[3]});
   UseReportMenuColours(menu.colours);
   MenuChoice2 = PopupMenu(menu, kNoKeys, kEnterOnly).item;
   work.enterprisesAnswer = MenuChoice2;

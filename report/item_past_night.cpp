@@ -4,10 +4,12 @@
 #include "console/console.h"
 #include "console/text_layout.h"
 #include "report/grades.h"
+#include "report/item_points.h"
 #include "report/report_choosers.h"
 #include "report/report_items.h"
 #include "report/report_screen.h"
 #include "report/report_truth.h"
+#include "report/report_words.h"
 #include "report/scan_screen.h"
 
 namespace {
@@ -36,9 +38,8 @@ void ReportPastNight(ReportWork& work) {
   WriteAt(2, 15, "Сверьте ВАШИ ответы с таблицей, где указаны площади (в %) квадрата,");
   WriteAt(2, 16, "на которых   Н О Ч Ь Ю    Б Ы Л А   одна из трех указанных ситуаций");
   WriteAt(2, 18, LetterRow("квадрат"));
-  WriteAt(2, 19, PadLeft("НОРМА", 13));
-  WriteAt(2, 20, "НЕ ВЫШЕ 2 ПДК");
-  WriteAt(2, 21, PadLeft("ВЫШЕ 2 ПДК", 13));
+  for (int c = 1; c <= kNightClassNames.size; ++c)
+    WriteAt(2, 18 + c, PadLeft(kNightClassNames[c], 13));
 
   ShowPleaseWait(1);
   ScanScreen screen(ScanPurpose::kScoring);
@@ -49,7 +50,7 @@ void ReportPastNight(ReportWork& work) {
 
   BlankRows(kProgressRow, kProgressRow, kAnswerColours);
   WriteScoreLine(2, 25, "В итоге за первый ответ ВЫ получаете балл  ", work.s1,
-                 "          (максимум - 6 )");
+                 "          (максимум - " + MaximumText(1) + " )");
   work.dayPercent = work.s1;
   ReadKey();
 }

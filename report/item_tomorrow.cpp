@@ -6,17 +6,20 @@
 #include "console/popup_menu.h"
 #include "console/text_layout.h"
 #include "report/grades.h"
+#include "report/item_points.h"
 #include "report/report_items.h"
 #include "report/report_screen.h"
 #include "report/report_truth.h"
+#include "report/report_words.h"
 #include "report/scan_screen.h"
 
 namespace {
 
 // Which class of points will prevail; 1..3 for normal, up to two MPC, above two MPC.
 int AskPrevailingClass(const Rect& frame) {
-  MenuSpec menu =
-      MakeMenu("ПРЕИМУЩЕСТВЕННО ", frame, {" НОРМА", "ОТ НОРМЫ ДО ДВУХ ПДК", "СВЫШЕ ДВУХ ПДК"});
+  MenuSpec menu = MakeMenu(
+      "ПРЕИМУЩЕСТВЕННО ", frame,
+      {kPrevailingClassAnswers[1], kPrevailingClassAnswers[2], kPrevailingClassAnswers[3]});
   UseReportMenuColours(menu.colours);
   const int answer = PopupMenu(menu, kNoKeys, kEnterOnly).item;
   SetConsoleWindow(kWholeScreen);
@@ -62,8 +65,8 @@ void ReportTomorrow(ReportWork& work) {
   work.passportAnswer = passport;
   work.s5 = ScoreTomorrow(presentHalf, passportHalf);
 
-  WriteScoreLine(2, 22, " За этот ответ Вы получаете балл  ", 5 * work.s5,
-                 "              (максимум 10) ");
+  WriteScoreLine(2, 22, " За этот ответ Вы получаете балл  ", TomorrowShownPoints(work.s5),
+                 "              (максимум " + MaximumText(5) + ") ");
   work.dayPercent = DayPercentAfterFive(work.s5, work.dayPercent);
   WriteAt(
       2, 23,

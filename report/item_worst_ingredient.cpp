@@ -4,10 +4,12 @@
 #include "console/console.h"
 #include "console/text_layout.h"
 #include "report/grades.h"
+#include "report/item_points.h"
 #include "report/report_choosers.h"
 #include "report/report_items.h"
 #include "report/report_screen.h"
 #include "report/report_truth.h"
+#include "report/report_words.h"
 #include "report/scan_screen.h"
 
 void ReportWorstIngredient(ReportWork& work) {
@@ -18,8 +20,7 @@ void ReportWorstIngredient(ReportWork& work) {
   WriteAt(2, 9,
           std::string("В квадрате  ") + SquareLetter(work.square) +
               " наихудшие показатели были по ингредиенту:");
-  const int ingredient =
-      ChooseLabel({"  СЕРА", "  АЗОТ", "УГЛЕР.", "  ПЫЛЬ", "АММИАК"}, 14, 6, 9, 11);
+  const int ingredient = ChooseLabel(kIngredientLabels.items, 14, 6, 9, 11);
 
   DrawSingleFrame({1, 14, 80, 19}, kYellow, kBlack);
   UseColours(kAnswerColours);
@@ -38,7 +39,7 @@ void ReportWorstIngredient(ReportWork& work) {
   work.ingredientAnswer = ingredient;
   work.maxima = maxima;
   WriteScoreLine(2, 18, " За ТРЕТИЙ ответ Ваш балл  ", work.s3,
-                 "                (максимальный балл 5)");
+                 "                (максимальный балл " + MaximumText(3) + ")");
   work.dayPercent = DayPercentAfterThree(work.s3, work.dayPercent);
   WriteAt(2, 23,
           "За ТРИ ответа Вы набрали  " + FormatReal(work.dayPercent, 5, 1) +

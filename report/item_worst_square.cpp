@@ -2,10 +2,12 @@
 #include "console/console.h"
 #include "console/text_layout.h"
 #include "report/grades.h"
+#include "report/item_points.h"
 #include "report/report_choosers.h"
 #include "report/report_items.h"
 #include "report/report_screen.h"
 #include "report/report_truth.h"
+#include "report/report_words.h"
 #include "report/scan_screen.h"
 
 void ReportWorstSquare(ReportWork& work) {
@@ -17,8 +19,7 @@ void ReportWorstSquare(ReportWork& work) {
   WriteAt(2, 10,
           "НОРМА означает,что ДНЕМ всюду концентрации всех ингредиентов "
           "были не выше ПДК  ");
-  work.worstSquareAnswer = ChooseLabel(
-      {"НОРМА ", "КВАД.A", "КВАД.B", "КВАД.C", "КВАД.D", "КВАД.E", "КВАД.F"}, 10, 6, 9, 11);
+  work.worstSquareAnswer = ChooseLabel(kWorstSquareLabels.items, 10, 6, 9, 11);
 
   DrawSingleFrame({1, 14, 80, 19}, kYellow, kBlack);
   UseColours(kAnswerColours);
@@ -32,7 +33,8 @@ void ReportWorstSquare(ReportWork& work) {
   BlankRows(kProgressRow, kProgressRow, kAnswerColours);
   work.s2 = ScoreWorstSquare(work.worstSquareAnswer, badness);
   work.badness = badness;
-  WriteScoreLine(2, 18, "За ВТОРОЙ ответ Ваш балл  ", work.s2, "             (максимум - 6)");
+  WriteScoreLine(2, 18, "За ВТОРОЙ ответ Ваш балл  ", work.s2,
+                 "             (максимум - " + MaximumText(2) + ")");
   work.dayPercent = DayPercentAfterTwo(work.s1, work.s2);
   WriteAt(2, 23,
           "За два ответа Вы набрали " + FormatReal(work.dayPercent, 5, 1) +

@@ -8,6 +8,7 @@
 #include "console/text_layout.h"
 #include "report/enterprise_state.h"
 #include "report/report_screen.h"
+#include "report/report_words.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ int ChooseExceedance(int x, int y, int width) {
   // The choosers stand in the upper part of the screen; nothing they write can scroll it.
   SetConsoleWindow(1, 1, 80, 15);
   for (;;) {
-    WriteOption(x, y, PadLeft("ПРЕВ", width) + "│", selected == 1);
-    WriteOption(x, y + 1, PadLeft("НОРМ", width) + "│", selected == 2);
+    for (int i = 1; i <= kExceedanceWords.size; ++i)
+      WriteOption(x, y + i - 1, PadLeft(kExceedanceWords[i], width) + "│", selected == i);
     const KeyPress key = ReadKey();
     if (IsExtended(key, kKeyDown) && selected == 1) {
       selected = 2;
@@ -44,8 +45,7 @@ int ChooseExceedance(int x, int y, int width) {
   return selected;
 }
 
-int ChooseLabel(std::initializer_list<const char*> labels, int cellWidth, int labelLength, int x,
-                int y) {
+int ChooseLabel(std::span<const char* const> labels, int cellWidth, int labelLength, int x, int y) {
   const int n = static_cast<int>(labels.size());
   int selected = 1;
   DrawSingleFrame({x, y, x + n * cellWidth + 1, y + 2}, kWhite, kMagenta);
@@ -79,7 +79,7 @@ int ChooseAccidentState(int x, int y) {
   BlankArea({x, y, x + 4, y + 3}, kEmptyBarColours);
   for (;;) {
     for (int i = 1; i <= kAccidentStateCount; ++i)
-      WriteOption(x, y + i - 1, kAccidentStateLabels[i - 1], i == selected);
+      WriteOption(x, y + i - 1, kAccidentStateLabels[i], i == selected);
     const KeyPress key = ReadKey();
     if (IsExtended(key, kKeyDown) && selected < kAccidentStateCount) {
       ++selected;
@@ -90,6 +90,6 @@ int ChooseAccidentState(int x, int y) {
     }
   }
   BlankArea({x, y + 1, x + 4, y + 3}, kOptionColours);
-  WriteOption(x, y, kAccidentStateLabels[selected - 1], true);
+  WriteOption(x, y, kAccidentStateLabels[selected], true);
   return selected;
 }

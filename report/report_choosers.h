@@ -1,6 +1,6 @@
 #pragma once
 
-#include <initializer_list>
+#include <span>
 
 // The report's own answer choosers: option cells in blue on cyan when selected and dark grey on
 // magenta otherwise, moved with the arrows, ended with Enter only.
@@ -11,8 +11,7 @@ int ChooseExceedance(int x, int y, int width);
 
 // The labels side by side in cells of cellWidth in a single frame at (x, y); Right and Left move
 // (no wrap), Home goes to the first. Returns 1..the number of labels.
-int ChooseLabel(std::initializer_list<const char*> labels, int cellWidth, int labelLength, int x,
-                int y);
+int ChooseLabel(std::span<const char* const> labels, int cellWidth, int labelLength, int x, int y);
 
 // The four accident states one under another at (x, y); Down and Up choose. Afterwards only the
 // chosen one is left, on the first row. Returns 1..4.

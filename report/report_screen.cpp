@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/text_layout.h"
+#include "report/item_points.h"
 
 void UseColours(ColourPair colours) {
   SetAttribute(AttributeOf(colours));
@@ -20,7 +21,7 @@ void BlankRows(int first, int last, ColourPair colours) {
 
 void WriteScoreLine(int x, int y, std::string_view before, Real score, std::string_view after) {
   WriteAt(x, y, before);
-  WriteBlinking(FormatReal(score, 10, 2));
+  WriteBlinking(FormatReal(score, 10, kScoreDecimals));
   WriteText(after);
 }
 

@@ -158,8 +158,11 @@ TEST(ReportGrades, ForecastHalvesCountTiesAsRight) {
       {1, Counts(20, 20, 10), 1},  // a tie for the most
       {3, Counts(20, 20, 10), 0.8}, {3, Counts(17, 16, 17), 1}, {2, Counts(10, 15, 25), 0.8},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(ScoreForecastHalf(c.answer, c.counts), c.score) << c.answer;
+    // The classes the debrief lists as prevailing are those that keep the whole half.
+    EXPECT_EQ(Prevails(c.answer, c.counts), c.score == 1) << c.answer;
+  }
   EXPECT_DOUBLE_EQ(ScoreTomorrow(1, 0.8), 1.8);
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/text_layout.h"
+#include "report/report_words.h"
 #include "report/scan_screen.h"
 #include "tests/support/harness.h"
 
@@ -19,8 +20,7 @@ void ExpectAttr(int x1, int x2, int row, int attr) {
 }
 
 int ChooseSquareLabel() {
-  return ChooseLabel({"НОРМА ", "КВАД.A", "КВАД.B", "КВАД.C", "КВАД.D", "КВАД.E", "КВАД.F"}, 10, 6,
-                     9, 11);
+  return ChooseLabel(kWorstSquareLabels.items, 10, 6, 9, 11);
 }
 
 }  // namespace
@@ -71,8 +71,7 @@ TEST(ReportChoosers, LabelCellsInTheirFrame) {
   ExpectAttr(30, 79, 12, kOption);
 
   Harness wide;
-  EXPECT_THROW(ChooseLabel({"  СЕРА", "  АЗОТ", "УГЛЕР.", "  ПЫЛЬ", "АММИАК"}, 14, 6, 9, 11),
-               ScriptEnded);
+  EXPECT_THROW(ChooseLabel(kIngredientLabels.items, 14, 6, 9, 11), ScriptEnded);
   EXPECT_EQ(Harness::Text(10, 12, 28), "      СЕРА   |      АЗОТ   |");
   EXPECT_EQ(Harness::Text(80, 11, 1), "┐");
 }

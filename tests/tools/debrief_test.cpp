@@ -6,6 +6,8 @@
 #include <regex>
 
 #include "console/console.h"
+#include "console/text_layout.h"
+#include "encoding/cp866.h"
 #include "platform/data_files.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_folder.h"
@@ -113,6 +115,78 @@ std::vector<std::string> Numbers(const std::string& text) {
   return out;
 }
 
+// One cell of a seen screen, 1-based, as UTF-8 text and as its attribute.
+std::string CellText(const SeenScreen& screen, int x, int y) {
+  const std::uint8_t ch =
+      screen.bytes[static_cast<std::size_t>(2 * ((y - 1) * screen.columns + x - 1))];
+  std::string text;
+  AppendUtf8(text, ch == 0 ? U' ' : Cp866ToUnicode(ch));
+  return text;
+}
+int CellAttr(const SeenScreen& screen, int x, int y) {
+  return screen.bytes[static_cast<std::size_t>(2 * ((y - 1) * screen.columns + x - 1) + 1)];
+}
+
+// Blanks at both ends and the bars that close a chooser's cells taken off.
+std::string Bare(std::string text) {
+  for (const char* bar : {"│", "|"})
+    for (std::size_t at; (at = text.find(bar)) != std::string::npos;)
+      text.erase(at, std::string(bar).size());
+  return Trimmed(text);
+}
+
+// The text of row y from column x1 to x2, or only of its cells in the given attribute.
+std::string Cells(const SeenScreen& screen, int y, int x1, int x2, int attr = -1) {
+  std::string text;
+  for (int x = x1; x <= x2; ++x)
+    if (attr < 0 || CellAttr(screen, x, y) == attr) text += CellText(screen, x, y);
+  return Bare(text);
+}
+
+// What the trainee's choosers and menus left chosen: blue on cyan.
+constexpr int kChosenAttr = 0x31;
+std::string ChosenIn(const SeenScreen& screen, int y1, int y2, int x1, int x2) {
+  std::string text;
+  for (int y = y1; y <= y2; ++y) {
+    const std::string row = Cells(screen, y, x1, x2, kChosenAttr);
+    if (!row.empty()) text += (text.empty() ? "" : " ") + row;
+  }
+  return text;
+}
+
+// The first screen of a day's report that shows the marker.
+const SeenScreen* ReportScreen(const std::vector<SeenScreen>& screens, int day,
+                               const std::string& marker) {
+  const std::string heading = "ОБСТАНОВКЕ ЗА " + FormatInt(day, 2) + " июня";
+  for (const SeenScreen& screen : screens) {
+    // Any row: item 5's last box moves the heading up.
+    bool ofDay = false;
+    bool marked = false;
+    for (const std::string& row : ScreenText(screen)) {
+      ofDay = ofDay || Has(row, heading);
+      marked = marked || Has(row, marker);
+    }
+    if (ofDay && marked) return &screen;
+  }
+  return nullptr;
+}
+
+// The cells of a detail table's row, found by its head after the given text.
+std::vector<std::string> DetailRow(const std::string& section, const std::string& after,
+                                   const std::string& head) {
+  const std::size_t from = section.find(after);
+  if (from == std::string::npos) return {};
+  const std::size_t row = section.find("<th>" + head + "</th>", from);
+  if (row == std::string::npos) return {};
+  const std::string rest = section.substr(row, section.find("</tr>", row) - row);
+  std::vector<std::string> cells;
+  const std::regex cell("<td[^>]*>([^<]*)</td>");
+  for (auto it = std::sregex_iterator(rest.begin(), rest.end(), cell); it != std::sregex_iterator();
+       ++it)
+    cells.push_back((*it)[1].str());
+  return cells;
+}
+
 // The fixed session, recorded, with its screens.
 struct Recorded {
   TempFolder folder;
@@ -180,6 +254,103 @@ TEST(Debrief, ThePageShowsTheAnswersAndPointsOfTheReportScreens) {
   EXPECT_EQ(PageAnswer(second, 1), "ПРЕВ: A, B, C, D, E, F");
   EXPECT_EQ(PageAnswer(second, 2), "НОРМА");
   EXPECT_EQ(PageAnswer(second, 4), "КАЖДОЕ ПРЕДПРИЯТИЕ НЕ ПРЕВЫШАЛО ПДВ");
+}
+
+TEST(Debrief, ThePageNamesTheAnswersAndTruthsInTheWordsTheScreensShowed) {
+  const Recorded recorded;
+  SessionDebrief session;
+  SetDataDirectories({KRENOT_DATA_DIR});
+  const std::string page = Debriefed(recorded.text, session);
+  for (const int day : {1, 2}) {
+    SCOPED_TRACE("day " + std::to_string(day));
+    const std::string section = DaySectionOf(page, day);
+    const auto screen = [&](const std::string& marker) {
+      const SeenScreen* found = ReportScreen(recorded.screens, day, marker);
+      EXPECT_NE(found, nullptr) << marker;
+      return found;
+    };
+    // Item 1: each square's chooser keeps only the word chosen, on one of its two rows.
+    const SeenScreen* night = screen("В итоге за первый ответ");
+    ASSERT_NE(night, nullptr);
+    std::vector<std::string> words;
+    for (int d = 1; d <= 6; ++d)
+      words.push_back(Cells(*night, 12, 10 * d + 9, 10 * d + 18) +
+                      Cells(*night, 13, 10 * d + 9, 10 * d + 18));
+    EXPECT_EQ(DetailRow(section, "Пункт 1.", "Ответ"), words);
+    // Items 2 and 3: the label left chosen in the chooser's bar.
+    const SeenScreen* worst = screen("За ВТОРОЙ ответ");
+    const SeenScreen* ingredient = screen("За ТРЕТИЙ ответ");
+    ASSERT_TRUE(worst && ingredient);
+    EXPECT_EQ(PageAnswer(section, 2), ChosenIn(*worst, 12, 12, 10, 79));
+    EXPECT_EQ(PageAnswer(section, 3), ChosenIn(*ingredient, 12, 12, 10, 79));
+    // Item 4: the menu's chosen row, above what the answer drew over the menu.
+    const SeenScreen* enterprises = screen("За 4 ответа");
+    ASSERT_NE(enterprises, nullptr);
+    EXPECT_EQ(PageAnswer(section, 4), ChosenIn(*enterprises, 10, 12, 7, 69));
+    // Item 5: both menus' chosen rows; the box under them moved the screen up a row.
+    const SeenScreen* tomorrow = screen("За этот ответ");
+    ASSERT_NE(tomorrow, nullptr);
+    EXPECT_EQ(PageAnswer(section, 5), "как сейчас: " + ChosenIn(*tomorrow, 9, 15, 3, 34) +
+                                          "; паспортные: " + ChosenIn(*tomorrow, 9, 15, 41, 78));
+  }
+  // Day 1 answered the accident states: the states chosen and the true ones under them.
+  const SeenScreen* states = ReportScreen(recorded.screens, 1, "А  ЭТО  РЕАЛЬНО  БЫЛО");
+  ASSERT_NE(states, nullptr);
+  std::vector<std::string> chosen;
+  std::vector<std::string> truth;
+  for (int k = 1; k <= 15; ++k) {
+    chosen.push_back(Cells(*states, 17, 5 * k + 1, 5 * k + 5));
+    truth.push_back(Cells(*states, 19, 5 * k + 1, 5 * k + 5));
+  }
+  const std::string first = DaySectionOf(page, 1);
+  EXPECT_EQ(DetailRow(first, "Пункт 4.", "Ответ"), chosen);
+  EXPECT_EQ(DetailRow(first, "Пункт 4.", "Авария"), truth);
+  EXPECT_EQ(std::count(truth.begin(), truth.end(), "ВЗН"), 1) << "enterprise 8's accident";
+}
+
+TEST(Debrief, EachActionIsNamedAsTheBarHighlightedItWhileItRan) {
+  const Recorded recorded;
+  SessionDebrief session;
+  SetDataDirectories({KRENOT_DATA_DIR});
+  const std::string page = Debriefed(recorded.text, session);
+  // The main menu writes its title on row 1; an action leaves the bar on row 2 with the chosen
+  // name highlighted, under its own title line. Each stretch between two menu screens is one
+  // action, named by its first screen that still shows the bar ("" when none does).
+  const std::string title = "Что Вы намерены сделать сейчас ?";
+  std::string bar;
+  std::vector<std::string> seen;
+  bool inMenu = false;
+  for (const SeenScreen& screen : recorded.screens) {
+    const std::vector<std::string> rows = ScreenText(screen);
+    if (Has(rows[0], title)) {
+      inMenu = true;
+      bar = Cells(screen, 2, 1, 80);
+      continue;
+    }
+    if (bar.empty()) continue;  // the title screens, before the first menu
+    if (inMenu) seen.push_back("");
+    inMenu = false;
+    if (!seen.back().empty() || Cells(screen, 2, 1, 80) != bar) continue;
+    // The bar's own colours stand in its last column, past every name.
+    std::string name;
+    for (int x = 1; x < 80; ++x)
+      if (CellAttr(screen, x, 2) != CellAttr(screen, 80, 2)) name += CellText(screen, x, 2);
+    seen.back() = Trimmed(name);
+  }
+  // The page's actions, day after day, in the order they were taken.
+  std::vector<std::string> named;
+  const std::regex action("<tr class=\"action\"><td[^>]*>[^<]*</td><td><b>([^<]*)</b>");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), action);
+       it != std::sregex_iterator(); ++it)
+    named.push_back((*it)[1].str());
+  ASSERT_EQ(named.size(), seen.size());
+  int compared = 0;
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    if (seen[i].empty()) continue;
+    EXPECT_EQ(named[i], seen[i]) << "action " << i + 1;
+    ++compared;
+  }
+  EXPECT_GE(compared, 10);
 }
 
 TEST(Debrief, TheDaysEventsAndActionsAgreeWithTheWorldTheGamePlayed) {

@@ -1,24 +1,18 @@
 #include "tools/debrief/class_page.h"
 
-#include <array>
 #include <map>
 #include <set>
 
 #include "report/grades.h"
+#include "report/item_points.h"
 #include "tools/debrief/html_text.h"
+#include "tools/debrief/session_labels.h"
 #include "tools/debrief/session_page.h"
 
 namespace {
 
 std::string Prefix(std::size_t index) {
   return "t" + std::to_string(index + 1) + "-";
-}
-
-// The five items' points as the report shows them, and their maxima.
-constexpr int kItems = 5;
-constexpr Real kItemMaxima[kItems] = {6, 6, 5, 12, 10};
-std::array<Real, kItems> ItemPoints(const ReportWork& w) {
-  return {w.s1, w.s2, w.s3, w.s4, 5 * w.s5};
 }
 
 const DayDebrief* ReportedDay(const SessionDebrief& s, std::int32_t day) {
@@ -34,36 +28,35 @@ std::string NameLink(const ClassMember& m, std::size_t index) {
 std::string DayTable(const std::vector<ClassMember>& members, std::int32_t day) {
   std::string out = "<table class=\"days\"><caption>" + std::to_string(day) +
                     " июня</caption><tr><th>Стажёр</th>";
-  for (int i = 0; i < kItems; ++i)
-    out += "<th>Пункт " + std::to_string(i + 1) + " (из " + Fixed(kItemMaxima[i], 0) + ")</th>";
+  for (int item = 1; item <= kReportItemCount; ++item) out += "<th>" + ItemHeading(item) + "</th>";
   out += "<th>Оценка, %</th><th>Средняя, %</th></tr>\n";
-  std::array<Real, kItems> sums{};
-  std::array<int, kItems> full{};
+  OneBased<Real, kReportItemCount> sums;
+  OneBased<int, kReportItemCount> full;
   int count = 0;
   for (std::size_t m = 0; m < members.size(); ++m) {
     if (!members[m].replayed) continue;
     const DayDebrief* d = ReportedDay(members[m].session, day);
     if (d == nullptr) continue;
     ++count;
-    const std::array<Real, kItems> points = ItemPoints(d->report->work);
+    const OneBased<Real, kReportItemCount> points = ShownPoints(d->report->work);
     out += "<tr><td>" + NameLink(members[m], m) + "</td>";
-    for (int i = 0; i < kItems; ++i) {
-      const bool isFull = points[static_cast<std::size_t>(i)] >= kItemMaxima[i] - 1e-9;
-      sums[static_cast<std::size_t>(i)] += points[static_cast<std::size_t>(i)];
-      full[static_cast<std::size_t>(i)] += isFull ? 1 : 0;
+    for (int item = 1; item <= kReportItemCount; ++item) {
+      const bool isFull = FullPoints(item, points[item]);
+      sums[item] += points[item];
+      full[item] += isFull ? 1 : 0;
       out += std::string("<td class=\"n points") + (isFull ? " right" : "") + "\">" +
-             Fixed(points[static_cast<std::size_t>(i)], 2) + "</td>";
+             Fixed(points[item], kScoreDecimals) + "</td>";
     }
     out += "<td class=\"n\">" + Fixed(d->report->work.dayPercent, 2) + "</td><td class=\"n\">" +
            Fixed(d->report->averageGrade, 2) + "</td></tr>\n";
   }
   out += "<tr><th>Среднее по группе</th>";
-  for (int i = 0; i < kItems; ++i)
-    out += "<td class=\"n\">" + Fixed(sums[static_cast<std::size_t>(i)] / count, 2) + "</td>";
+  for (int item = 1; item <= kReportItemCount; ++item)
+    out += "<td class=\"n\">" + Fixed(sums[item] / count, 2) + "</td>";
   out += "<td></td><td></td></tr>\n<tr><th>Полный балл</th>";
-  for (int i = 0; i < kItems; ++i)
-    out += "<td class=\"n\">" + std::to_string(full[static_cast<std::size_t>(i)]) + " из " +
-           std::to_string(count) + "</td>";
+  for (int item = 1; item <= kReportItemCount; ++item)
+    out +=
+        "<td class=\"n\">" + std::to_string(full[item]) + " из " + std::to_string(count) + "</td>";
   return out + "<td></td><td></td></tr>\n</table>\n";
 }
 
@@ -75,10 +68,12 @@ std::vector<std::pair<std::string, bool>> Events(const DayDebrief& day) {
   std::vector<std::pair<std::string, bool>> events;
   for (int k = 1; k <= kSourceCount; ++k) {
     if (t.classes[k] == EnterpriseClass::kAccident || t.accidentStates[k] != kNoAccidentState) {
-      const bool caught = w.enterprisesAnswer == 3 && w.enterpriseAnswers[k] != kNoAccidentState;
+      const bool caught = w.enterprisesAnswer == kAnswerAccidentStates &&
+                          w.enterpriseAnswers[k] != kNoAccidentState;
       events.push_back({"авария на предприятии " + std::to_string(k), caught});
     } else if (t.classes[k] == EnterpriseClass::kExceeded) {
-      const bool caught = w.enterprisesAnswer == 2 && w.enterpriseAnswers[k] == kAnswerExceeded;
+      const bool caught =
+          w.enterprisesAnswer == kAnswerExceedanceList && w.enterpriseAnswers[k] == kAnswerExceeded;
       events.push_back({"превышение ПДВ на предприятии " + std::to_string(k), caught});
     }
   }
@@ -94,13 +89,16 @@ std::string SeedGroups(const std::vector<ClassMember>& members) {
   std::map<std::int32_t, std::vector<std::size_t>> bySeed;
   for (std::size_t m = 0; m < members.size(); ++m)
     if (members[m].replayed) bySeed[members[m].session.seed].push_back(m);
+  const std::string exceeded = ExceedanceLabel(kAnswerExceeded);
   std::string out =
       "<h2>События дня у стажёров с одним сценарием</h2>\n"
       "<p class=\"note\">Событие считается замеченным, если справка его назвала: "
-      "аварию — ответ «НА ПРЕДПРИЯТИЯХ БЫЛИ АВАРИИ» с состоянием не «НЕТ», превышение "
-      "ПДВ — «ПРЕВ» в перечне, квадрат ночью — «ПРЕВ». Действия стажёра меняют "
-      "случайную последовательность, поэтому со второго дня события могут "
-      "разойтись.</p>\n";
+      "аварию — ответ «" +
+      EnterprisesAnswerLabel(kAnswerAccidentStates) + "» с состоянием не «" +
+      AccidentStateLabel(kNoAccidentState) + "», превышение ПДВ — «" + exceeded +
+      "» в перечне, квадрат ночью — «" + exceeded +
+      "». Действия стажёра меняют случайную последовательность, поэтому со второго дня "
+      "события могут разойтись.</p>\n";
   bool any = false;
   for (const auto& [seed, group] : bySeed) {
     if (group.size() < 2) continue;

@@ -111,12 +111,6 @@ class Collector : public GameWatcher {
 
 }  // namespace
 
-std::string ActionName(int item) {
-  static const char* const names[] = {"",      "Сервис", "Справка", "Метео", "С С К",
-                                      "П С К", "Ремонт", "Связь",   "С Э С", "Перерыв"};
-  return item >= 1 && item <= 9 ? names[item] : "?";
-}
-
 bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
                    SessionDebrief& debrief, std::string& error) {
   std::vector<ScriptStep> steps;

@@ -48,6 +48,3 @@ struct SessionDebrief {
 // cannot run, fails with error saying why (a bad token with its line).
 bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
                    SessionDebrief& debrief, std::string& error);
-
-// The action's name as the main menu shows it, without its padding blanks.
-std::string ActionName(int item);

@@ -1,59 +1,48 @@
 #include "tools/debrief/session_labels.h"
 
+#include "frame/main_menu_items.h"
+#include "report/report_words.h"
 #include "tools/debrief/html_text.h"
 
 namespace {
 
-template <std::size_t N>
-std::string Pick(const char* const (&labels)[N], int oneBased) {
-  return oneBased >= 1 && oneBased <= static_cast<int>(N) ? labels[oneBased - 1] : "?";
+template <int N>
+std::string Pick(const OneBased<const char*, N>& words, int oneBased) {
+  return oneBased >= 1 && oneBased <= N ? Trimmed(words[oneBased]) : "?";
 }
 
 }  // namespace
 
 std::string ExceedanceLabel(int answer) {
-  static const char* const labels[] = {"ПРЕВ", "НОРМ"};
-  return Pick(labels, answer);
+  return Pick(kExceedanceWords, answer);
+}
+
+std::string NightClassLabel(int pointClassPlusOne) {
+  return Pick(kNightClassNames, pointClassPlusOne);
 }
 
 std::string WorstSquareLabel(int answer) {
-  static const char* const labels[] = {"НОРМА",  "КВАД.A", "КВАД.B", "КВАД.C",
-                                       "КВАД.D", "КВАД.E", "КВАД.F"};
-  return Pick(labels, answer);
+  return Pick(kWorstSquareLabels, answer);
 }
 
 std::string IngredientLabel(int ingredient) {
-  static const char* const labels[] = {"СЕРА", "АЗОТ", "УГЛЕР.", "ПЫЛЬ", "АММИАК"};
-  return Pick(labels, ingredient);
+  return Pick(kIngredientLabels, ingredient);
 }
 
 std::string EnterprisesAnswerLabel(int answer) {
-  static const char* const labels[] = {"КАЖДОЕ ПРЕДПРИЯТИЕ НЕ ПРЕВЫШАЛО ПДВ",
-                                       "ПРЕВЫШЕНИЕ ПДВ БЫЛО, НО НЕ БЫЛО АВАРИЙ",
-                                       "НА ПРЕДПРИЯТИЯХ БЫЛИ АВАРИИ"};
-  return Pick(labels, answer);
+  return Pick(kEnterprisesAnswers, answer);
 }
 
 std::string ForecastClassLabel(int prevailing) {
-  static const char* const labels[] = {"НОРМА", "ОТ НОРМЫ ДО ДВУХ ПДК", "СВЫШЕ ДВУХ ПДК"};
-  return Pick(labels, prevailing);
+  return Pick(kPrevailingClassAnswers, prevailing);
 }
 
 std::string EnterpriseClassLabel(EnterpriseClass c) {
-  switch (c) {
-    case EnterpriseClass::kWithinMpe:
-      return "НОРМ";
-    case EnterpriseClass::kExceeded:
-      return "ПРЕВ";
-    case EnterpriseClass::kAccident:
-      break;
-  }
-  return "АВАР";
+  return EnterpriseClassWord(c);
 }
 
 std::string AccidentStateLabel(int state) {
-  return state >= 1 && state <= kAccidentStateCount ? Trimmed(kAccidentStateLabels[state - 1])
-                                                    : "?";
+  return Pick(kAccidentStateLabels, state);
 }
 
 std::string MomentLabel(const ReportMoment& moment) {
@@ -68,4 +57,9 @@ std::string MomentLabel(const ReportMoment& moment) {
       break;
   }
   return "завтра 15:00, паспортные выбросы (пункт 5)";
+}
+
+std::string ActionName(int item) {
+  if (item < 1 || item > kMainMenuItems.size) return "?";
+  return Trimmed(kMainMenuItems[item].name);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "report/grades.h"
+#include "report/item_points.h"
 #include "report/square_scan.h"
 #include "tools/debrief/html_text.h"
 #include "tools/debrief/page_pictures.h"
@@ -43,11 +44,8 @@ std::string Th(const std::string& text) {
   return "<th>" + text + "</th>";
 }
 
-bool Full(Real points, Real maximum) {
-  return points >= maximum - 1e-9;
-}
-std::string PointsClass(Real points, Real maximum) {
-  return Full(points, maximum) ? "n points right" : "n points";
+std::string PointsClass(int item, Real points) {
+  return FullPoints(item, points) ? "n points right" : "n points";
 }
 
 std::string LetterList(const std::vector<int>& squares) {
@@ -62,10 +60,9 @@ std::string Percent(int points) {
 
 // The classes holding the most of a square's points (ties count as right, so all of them).
 std::vector<int> PrevailingClasses(const SquareCounts& counts) {
-  const int most = std::max({counts.n0, counts.n1, counts.n2});
   std::vector<int> classes;
   for (int c = 1; c <= 3; ++c)
-    if (counts.OfClass(c - 1) == most) classes.push_back(c);
+    if (Prevails(c, counts)) classes.push_back(c);
   return classes;
 }
 
@@ -79,12 +76,14 @@ std::string ClassList(const std::vector<int>& classes) {
 
 std::string SummaryRows(const DayReport& r, const DayTruth& truth) {
   const ReportWork& w = r.work;
+  const OneBased<Real, kReportItemCount> points = ShownPoints(w);
   std::string rows;
   const auto row = [&](int item, const std::string& name, const std::string& answer,
-                       const std::string& real, Real points, Real maximum) {
+                       const std::string& real) {
     rows += "<tr data-item=\"" + std::to_string(item) + "\">" + Td(std::to_string(item)) +
-            Td(name) + Td(answer) + Td(real) + Td(Fixed(points, 2), PointsClass(points, maximum)) +
-            Td(Fixed(maximum, 0), "n") + "</tr>\n";
+            Td(name) + Td(answer) + Td(real) +
+            Td(Fixed(points[item], kScoreDecimals), PointsClass(item, points[item])) +
+            Td(MaximumText(item), "n") + "</tr>\n";
   };
 
   std::vector<int> calledOver;
@@ -94,8 +93,9 @@ std::string SummaryRows(const DayReport& r, const DayTruth& truth) {
     if (w.night[d].n0 < kSquarePoints) over.push_back(d);
   }
   row(1, "Ночь: квадраты с превышением ПДК",
-      calledOver.empty() ? "всюду НОРМ" : "ПРЕВ: " + LetterList(calledOver),
-      over.empty() ? "всюду норма" : "выше ПДК: " + LetterList(over), w.s1, 6);
+      calledOver.empty() ? "всюду " + ExceedanceLabel(kAnswerNormal)
+                         : ExceedanceLabel(kAnswerExceeded) + ": " + LetterList(calledOver),
+      over.empty() ? "всюду норма" : "выше ПДК: " + LetterList(over));
 
   int worst = 0;
   for (int d = 1; d <= kSquareCount; ++d) worst = std::max(worst, w.badness[d]);
@@ -104,29 +104,26 @@ std::string SummaryRows(const DayReport& r, const DayTruth& truth) {
     if (worst > 0 && w.badness[d] == worst) worstSquares.push_back(d);
   row(2, "День: наихудший квадрат", WorstSquareLabel(w.worstSquareAnswer),
       worstSquares.empty()
-          ? "НОРМА (всюду не выше ПДК)"
-          : "квадрат " + LetterList(worstSquares) + ", тяжесть " + std::to_string(worst),
-      w.s2, 6);
+          ? WorstSquareLabel(1) + " (всюду не выше ПДК)"
+          : "квадрат " + LetterList(worstSquares) + ", тяжесть " + std::to_string(worst));
 
   int top = 1;
   for (int j = 2; j <= kIngredientCount; ++j)
     if (w.maxima[j] > w.maxima[top]) top = j;
   row(3, std::string("Наихудший ингредиент в квадрате ") + SquareLetter(w.square),
       IngredientLabel(w.ingredientAnswer),
-      IngredientLabel(top) + ", максимум " + Fixed(w.maxima[top], 2), w.s3, 5);
+      IngredientLabel(top) + ", максимум " + Fixed(w.maxima[top], 2));
 
   const EnterpriseTally& t = truth.tally;
   row(4, "Предприятия: ПДВ и аварии", EnterprisesAnswerLabel(w.enterprisesAnswer),
       "в норме " + std::to_string(t.withinMpe) + ", превышение без аварий " +
-          std::to_string(t.exceeded) + ", аварии " + std::to_string(t.accident),
-      w.s4, 12);
+          std::to_string(t.exceeded) + ", аварии " + std::to_string(t.accident));
 
   row(5, std::string("Завтра в 15:00 в квадрате ") + SquareLetter(w.square),
       "как сейчас: " + ForecastClassLabel(w.presentAnswer) +
           "; паспортные: " + ForecastClassLabel(w.passportAnswer),
       "как сейчас: " + ClassList(PrevailingClasses(w.present)) +
-          "; паспортные: " + ClassList(PrevailingClasses(w.passport)),
-      5 * w.s5, 10);
+          "; паспортные: " + ClassList(PrevailingClasses(w.passport)));
   return rows;
 }
 
@@ -143,9 +140,8 @@ std::string NightDetail(const ReportWork& w) {
                                                   : penalty > 0 ? "costs"
                                                                 : "right");
   }
-  const char* const names[3] = {"НОРМА", "НЕ ВЫШЕ 2 ПДК", "ВЫШЕ 2 ПДК"};
   for (int c = 0; c < 3; ++c) {
-    out += "</tr><tr>" + Th(names[c]);
+    out += "</tr><tr>" + Th(NightClassLabel(c + 1));
     for (int d = 1; d <= kSquareCount; ++d) out += Td(Percent(w.night[d].OfClass(c)), "n");
   }
   out += "</tr><tr>" + Th("Снято баллов");
@@ -168,10 +164,12 @@ std::string WorstSquareDetail(const ReportWork& w) {
 }
 
 std::string IngredientDetail(const ReportWork& w, const WorldState& world) {
-  std::string out =
-      "<h4>Пункт 3. Квадрат " + std::string(1, SquareLetter(w.square)) +
-      (w.worstSquareAnswer == 1 ? " (выбран случайно: во втором пункте ответ НОРМА)" : "") +
-      ": наибольшая концентрация днём</h4><table class=\"detail\"><tr>" + Th("Ингредиент");
+  std::string out = "<h4>Пункт 3. Квадрат " + std::string(1, SquareLetter(w.square)) +
+                    (w.worstSquareAnswer == 1
+                         ? " (выбран случайно: во втором пункте ответ " + WorstSquareLabel(1) + ")"
+                         : "") +
+                    ": наибольшая концентрация днём</h4><table class=\"detail\"><tr>" +
+                    Th("Ингредиент");
   for (int j = 1; j <= kIngredientCount; ++j) out += Th(Escape(Trimmed(world.ingredients[j].name)));
   out += "</tr><tr>" + Th("Максимум");
   for (int j = 1; j <= kIngredientCount; ++j)
@@ -191,13 +189,13 @@ std::string EnterprisesDetail(const ReportWork& w, const DayTruth& truth) {
   for (int k = 1; k <= kSourceCount; ++k) out += Td(EnterpriseClassLabel(truth.classes[k]));
   out += "</tr><tr>" + Th("Авария");
   for (int k = 1; k <= kSourceCount; ++k) out += Td(AccidentStateLabel(truth.accidentStates[k]));
-  if (w.enterprisesAnswer == 2) {
+  if (w.enterprisesAnswer == kAnswerExceedanceList) {
     out += "</tr><tr>" + Th("Ответ");
     for (int k = 1; k <= kSourceCount; ++k) {
       const int a = w.enterpriseAnswers[k];
       out += Td(ExceedanceLabel(a), ExceedanceAnswerWrong(truth.classes[k], a) ? "wrong" : "right");
     }
-  } else if (w.enterprisesAnswer == 3) {
+  } else if (w.enterprisesAnswer == kAnswerAccidentStates) {
     out += "</tr><tr>" + Th("Ответ");
     for (int k = 1; k <= kSourceCount; ++k) {
       const int a = w.enterpriseAnswers[k];
@@ -394,6 +392,10 @@ std::string SeedText(const SessionDebrief& s) {
 
 }  // namespace
 
+std::string ItemHeading(int item) {
+  return "Пункт " + std::to_string(item) + " (из " + MaximumText(item) + ")";
+}
+
 std::string SummaryId(const std::string& prefix) {
   return prefix + "summary";
 }
@@ -427,11 +429,12 @@ std::string SessionSections(const SessionDebrief& session, const std::string& so
     }
     const ReportWork& w = day.report->work;
     grades.push_back({day.day, w.dayPercent, day.report->averageGrade});
-    rows += "<tr>" + Td(link) + Td(Fixed(w.s1, 2), PointsClass(w.s1, 6)) +
-            Td(Fixed(w.s2, 2), PointsClass(w.s2, 6)) + Td(Fixed(w.s3, 2), PointsClass(w.s3, 5)) +
-            Td(Fixed(w.s4, 2), PointsClass(w.s4, 12)) +
-            Td(Fixed(5 * w.s5, 2), PointsClass(5 * w.s5, 10)) + Td(Fixed(w.dayPercent, 2), "n") +
-            Td(Fixed(day.report->averageGrade, 2), "n") + "</tr>\n";
+    const OneBased<Real, kReportItemCount> points = ShownPoints(w);
+    rows += "<tr>" + Td(link);
+    for (int item = 1; item <= kReportItemCount; ++item)
+      rows += Td(Fixed(points[item], kScoreDecimals), PointsClass(item, points[item]));
+    rows +=
+        Td(Fixed(w.dayPercent, 2), "n") + Td(Fixed(day.report->averageGrade, 2), "n") + "</tr>\n";
   }
   std::string out =
       "<section class=\"summary\" id=\"" + SummaryId(prefix) + "\">\n<h2>" + Escape(session.name) +
@@ -449,9 +452,9 @@ std::string SessionSections(const SessionDebrief& session, const std::string& so
     out += GradeChart(grades) +
            "<p><span class=\"key-day\">━ оценка за день</span> &#160; <span "
            "class=\"key-average\">╌ средняя за все дни</span></p>\n";
-  out += "<table class=\"days\"><tr>" + Th("День") + Th("Пункт 1 (из 6)") + Th("Пункт 2 (из 6)") +
-         Th("Пункт 3 (из 5)") + Th("Пункт 4 (из 12)") + Th("Пункт 5 (из 10)") + Th("Оценка, %") +
-         Th("Средняя, %") + "</tr>\n" + rows + "</table>\n</section>\n";
+  out += "<table class=\"days\"><tr>" + Th("День");
+  for (int item = 1; item <= kReportItemCount; ++item) out += Th(ItemHeading(item));
+  out += Th("Оценка, %") + Th("Средняя, %") + "</tr>\n" + rows + "</table>\n</section>\n";
   for (const DayDebrief& day : session.days) out += DaySection(day, prefix);
   return out;
 }

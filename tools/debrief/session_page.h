@@ -16,6 +16,8 @@ std::string PageEnd();
 // begin with prefix, so that several sessions can share a page.
 std::string SessionSections(const SessionDebrief& session, const std::string& source,
                             const std::string& prefix);
+// The head of an item's column of points: "Пункт 4 (из 12)".
+std::string ItemHeading(int item);
 // The id of the session's summary section.
 std::string SummaryId(const std::string& prefix);
 
