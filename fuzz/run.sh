@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKRENOT_FUZZ=ON -DKRENOT_TESTS=OFF -DKRENOT_BENCH=OFF -DKRENOT_CURSES=OFF \
+  -DKRENOT_WERROR=ON -DKRENOT_FUZZ=ON -DKRENOT_TESTS=OFF -DKRENOT_BENCH=OFF -DKRENOT_CURSES=OFF \
   -DKRENOT_FUZZ_SECONDS="$seconds" >/dev/null
 cmake --build build-fuzz -j "$jobs" --target krenot-fuzzers
 ctest --test-dir build-fuzz -j "$jobs" --output-on-failure

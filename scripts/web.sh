@@ -7,23 +7,21 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh web
 jobs=$(nproc 2>/dev/null || echo 2)
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-# Debian's emcc finds its JavaScript helpers (acorn) only through NODE_PATH.
-export NODE_PATH=/usr/share/nodejs
 
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$jobs" --target krenot_data krenot-replay
+cmake --build --preset dev -j "$jobs" --target krenot_data krenot-replay krenot-cp866-glyphs
+
+# The web preset embeds the data files of build/data: the image builder is a native program.
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
 
 out=build-web/site
 mkdir -p "$out" build-web/font
-emcmake cmake -S web -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DKRENOT_DATA_DIR="$PWD/build/data" >/dev/null
-cmake --build build-web/wasm -j "$jobs"
 
 # The font: DejaVu Sans Mono from Debian's fonts-dejavu-core, cut down to the console's code page
 # (the glyph list comes from the game's own table) and the few signs of the page's own texts.
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
-g++ -std=c++20 -O1 -I. web/cp866_glyphs.cpp encoding/cp866.cpp -o build-web/font/cp866-glyphs
-build-web/font/cp866-glyphs >build-web/font/glyphs.txt
+build/krenot-cp866-glyphs >build-web/font/glyphs.txt
 printf 'U+2026\nU+2014\nU+2212\nU+00D7\n' >>build-web/font/glyphs.txt
 /usr/bin/python3 -m fontTools.subset "$font" --unicodes-file=build-web/font/glyphs.txt \
   --flavor=woff2 --layout-features='' --no-hinting --desubroutinize --drop-tables+=FFTM \
@@ -39,7 +37,7 @@ PY
 cp /usr/share/doc/fonts-dejavu-core/copyright "$out/LICENSE-DejaVu.txt"
 
 cp web/index.html web/style.css web/screen.js web/page.js "$out/"
-cp build-web/wasm/krenot.js build-web/wasm/krenot.wasm "$out/"
+cp build-web/web/krenot.js build-web/web/krenot.wasm "$out/"
 
 total=0
 for f in "$out"/*; do

@@ -17,11 +17,11 @@
 
 namespace {
 
+#ifdef KRENOT_GAME
+
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
-
-#ifdef KRENOT_GAME
 
 ProcessRun Krenot(const std::string& arguments) {
   return RunProcess(std::string(KRENOT_GAME) + " " + arguments);
