@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 
 std::unique_ptr<SessionRecording> SessionRecording::Create(const std::string& path, bool overwrite,
                                                            std::string& problem) {

@@ -13,7 +13,7 @@
 #include "frame/game.h"
 #include "frame/seed_to_recording.h"
 #include "platform/fatal.h"
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 #include "platform/ncurses/fatal_report.h"
 #include "platform/ncurses/ncurses_terminal.h"
 #include "platform/recording_terminal.h"

@@ -10,7 +10,7 @@
 #include "frame/game.h"
 #include "platform/data_files.h"
 #include "platform/fatal.h"
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 #include "platform/web/web_terminal.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include "encoding/cp866.h"
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 #include "platform/system_clock.h"
 #include "platform/web/browser_keys.h"
 

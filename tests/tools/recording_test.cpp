@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "console/console.h"
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 #include "platform/recording_terminal.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_folder.h"
@@ -21,7 +21,8 @@ std::vector<KeyPress> KeysOf(const std::string& script) {
   std::string error;
   EXPECT_TRUE(ParseKeyScript(script, steps, error)) << error;
   std::vector<KeyPress> keys;
-  for (const ScriptStep& step : steps) keys.push_back(step.key);
+  for (const ScriptStep& step : steps)
+    for (std::uint32_t k = 0; k < step.count; ++k) keys.push_back(step.key);
   return keys;
 }
 
