@@ -7,6 +7,7 @@ namespace {
 constexpr std::size_t kRepeatDigits = 6;
 constexpr std::uint32_t kLargestRepeat = 999999;
 constexpr std::size_t kSeedDigits = 9;
+constexpr std::size_t kTimeDigits = 15;
 
 bool IsSpace(char c) {
   return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -42,6 +43,18 @@ std::optional<ScriptStep> RepeatToken(std::string_view token) {
   const std::optional<KeyPress> key = KeyToken(token.substr(0, star));
   if (!count || !key) return std::nullopt;
   return ScriptStep{ScriptStep::Kind::Key, *key, static_cast<std::uint32_t>(*count)};
+}
+
+bool IsFieldName(std::string_view name) {
+  if (name.empty() || name[0] < 'a' || name[0] > 'z') return false;
+  for (const char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+  return true;
+}
+
+std::string_view WithoutCarriageReturn(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
 }
 
 }  // namespace
@@ -195,4 +208,41 @@ std::optional<std::int32_t> RecordedSeed(std::string_view script) {
   while (end < script.size() && script[end] >= '0' && script[end] <= '9') ++end;
   if (end < script.size() && script[end] != '\n' && script[end] != '\r') return std::nullopt;
   return ParseSeed(script.substr(digits, end - digits));
+}
+
+std::optional<std::string> RecordingFieldLine(std::string_view name, std::string_view value) {
+  if (!IsFieldName(name) || value.find_first_of("\r\n") != std::string_view::npos)
+    return std::nullopt;
+  return "# " + std::string(name) + ": " + std::string(value) + "\n";
+}
+
+std::vector<RecordingField> RecordingFields(std::string_view script) {
+  std::vector<RecordingField> fields;
+  while (!script.empty()) {
+    const std::size_t newline = script.find('\n');
+    const std::string_view line = WithoutCarriageReturn(script.substr(0, newline));
+    script.remove_prefix(newline == std::string_view::npos ? script.size() : newline + 1);
+    if (line.substr(0, 2) != "# ") continue;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || !IsFieldName(line.substr(2, colon - 2))) continue;
+    // An editor may have taken the blank off an empty value.
+    std::string_view value = line.substr(colon + 1);
+    if (!value.empty() && value[0] != ' ') continue;
+    if (!value.empty()) value.remove_prefix(1);
+    fields.push_back(RecordingField{std::string(line.substr(2, colon - 2)), std::string(value)});
+  }
+  return fields;
+}
+
+std::string KeyTimeComment(std::int64_t milliseconds) {
+  return " # t=" + std::to_string(milliseconds);
+}
+
+std::optional<std::int64_t> KeyLineTime(std::string_view line) {
+  line = WithoutCarriageReturn(line);
+  constexpr std::string_view mark = "# t=";
+  const std::size_t at = line.rfind(mark);
+  // The comment follows the key's token, after a blank.
+  if (at == std::string_view::npos || at == 0 || !IsSpace(line[at - 1])) return std::nullopt;
+  return ParseDigits(line.substr(at + mark.size()), kTimeDigits);
 }

@@ -72,3 +72,23 @@ std::optional<std::int32_t> ParseSeed(std::string_view text);
 // The seed of a script whose first line is "# seed N" (N from 0 to 999999999); nothing for any
 // other script, which plays the seed it is given.
 std::optional<std::int32_t> RecordedSeed(std::string_view script);
+
+// Everything else a recording says about its session goes in comments, which a reader that does
+// not know them skips, so that it plays the same keys. A field is a line of its own,
+// "# NAME: VALUE", anywhere after the seed line; a key's time follows its token on the key's own
+// line, "Enter # t=12345".
+struct RecordingField {
+  std::string name;
+  std::string value;
+  bool operator==(const RecordingField&) const = default;
+};
+// The field's line with its newline; nothing when the name is not a lower-case letter followed by
+// lower-case letters, digits and '-', or the value holds a line break. A text of several lines
+// is written as one field per line under the same name.
+std::optional<std::string> RecordingFieldLine(std::string_view name, std::string_view value);
+// Every field line of a recording, in order (a name may come more than once).
+std::vector<RecordingField> RecordingFields(std::string_view script);
+// What follows a key's token on its line: the key read at this many milliseconds.
+std::string KeyTimeComment(std::int64_t milliseconds);
+// The time one line of a recording gives its key; nothing for a line without one.
+std::optional<std::int64_t> KeyLineTime(std::string_view line);

@@ -250,3 +250,83 @@ TEST(KeyScript, AScriptPastTheKeyLimitIsRefusedAtTheLineThatPassesIt) {
     EXPECT_LE(steps.capacity(), 32u);
   }
 }
+
+TEST(RecordingHeader, FieldsAndKeyTimesAreCommentsThatReadBackAndThatTheParserSkips) {
+  const std::vector<RecordingField> fields = {
+      {"trainee", "Анна Петрова"},
+      {"exercise", "Day one: an accident at enterprise 8."},
+      {"exercise", "  Find it before noon: # not a comment of the text"},
+      {"notes", ""},
+  };
+  std::string recorded = RecordingSeedLine(17);
+  for (const RecordingField& field : fields) {
+    const std::optional<std::string> line = RecordingFieldLine(field.name, field.value);
+    ASSERT_TRUE(line) << field.name;
+    recorded += *line;
+  }
+  const std::vector<std::pair<KeyPress, std::int64_t>> keys = {
+      {{kKeySpace, false}, 0}, {{'#', false}, 1250}, {{kKeyEnd, true}, 999999999999}};
+  std::string plain = RecordingSeedLine(17);
+  for (const auto& [key, time] : keys) {
+    recorded += KeyScriptToken(key) + KeyTimeComment(time) + "\n";
+    plain += KeyScriptToken(key) + "\n";
+  }
+  recorded += *RecordingFieldLine("ended", "End");
+  EXPECT_EQ(recorded.rfind("# seed 17\n# trainee: Анна Петрова\n", 0), 0u) << recorded;
+  EXPECT_NE(recorded.find("\nCode:35 # t=1250\n"), std::string::npos) << recorded;
+
+  std::vector<RecordingField> expected = fields;
+  expected.push_back({"ended", "End"});
+  EXPECT_EQ(RecordingFields(recorded), expected);
+  EXPECT_EQ(RecordedSeed(recorded), 17);
+  std::vector<ScriptStep> withComments;
+  std::vector<ScriptStep> without;
+  std::string error;
+  ASSERT_TRUE(ParseKeyScript(recorded, withComments, error)) << error;
+  ASSERT_TRUE(ParseKeyScript(plain, without, error)) << error;
+  EXPECT_EQ(Keys(withComments), Keys(without));
+  EXPECT_EQ(Keys(without).size(), keys.size());
+
+  std::vector<std::int64_t> times;
+  std::size_t start = 0;
+  for (std::size_t end; (end = recorded.find('\n', start)) != std::string::npos; start = end + 1)
+    if (const auto time = KeyLineTime(std::string_view(recorded).substr(start, end - start)))
+      times.push_back(*time);
+  EXPECT_EQ(times, (std::vector<std::int64_t>{0, 1250, 999999999999}));
+}
+
+TEST(RecordingHeader, OnlyWellFormedFieldsAndTimesAreRead) {
+  for (const auto& [name, value] :
+       std::vector<std::pair<const char*, const char*>>{{"", "x"},
+                                                        {"Trainee", "x"},
+                                                        {"1st", "x"},
+                                                        {"two words", "x"},
+                                                        {"a:b", "x"},
+                                                        {"trainee", "two\nlines"},
+                                                        {"trainee", "a\rb"}})
+    EXPECT_EQ(RecordingFieldLine(name, value), std::nullopt) << name << " " << value;
+  EXPECT_EQ(RecordingFieldLine("day-2", "ok"), "# day-2: ok\n");
+
+  const std::string script =
+      "# seed 4\r\n# trainee: Вера\r\n# a comment, not a field\n#trainee: no blank\n"
+      "# Trainee: capital\n# notes:\n# notes:no blank after the colon\n  # trainee: indented\n"
+      "Enter # trainee: after a key\n";
+  EXPECT_EQ(RecordingFields(script),
+            (std::vector<RecordingField>{{"trainee", "Вера"}, {"notes", ""}}));
+
+  const struct {
+    const char* line;
+    std::optional<std::int64_t> time;
+  } lines[] = {
+      {"Enter # t=12345", 12345},
+      {"Enter # t=12345\r", 12345},
+      {"Code:35\t# t=0", 0},
+      {"Enter", std::nullopt},
+      {"# t=5", std::nullopt},
+      {"Enter # t=", std::nullopt},
+      {"Enter # t=12a", std::nullopt},
+      {"Enter #t=5", std::nullopt},
+      {"Enter # t=5 more", std::nullopt},
+  };
+  for (const auto& c : lines) EXPECT_EQ(KeyLineTime(c.line), c.time) << c.line;
+}
