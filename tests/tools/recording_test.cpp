@@ -144,3 +144,35 @@ TEST(SessionRecording, AFailedWriteIsReportedAndStopsTheRecording) {
   r->Key({kKeyEnter, false});
   EXPECT_NE(r->problem().find("failed"), std::string::npos) << r->problem();
 }
+
+TEST(SessionRecording, InMemoryItHoldsWhatTheFileHolds) {
+  SessionRecording memory;
+  memory.Key({kKeySpace, false});
+  EXPECT_EQ(memory.text(), "Space\n");
+  EXPECT_EQ(memory.seed(), std::nullopt);
+  memory.Seed(123);
+  memory.Key({'#', false});
+  memory.Seed(5);
+  EXPECT_EQ(memory.text(), "# seed 123\nSpace\nCode:35\n");
+  EXPECT_EQ(memory.seed(), 123);
+
+  // The fixed session, played once into a file and once into memory (the page's way).
+  TempFolder folder;
+  RecordSession(folder.File("file.txt"));
+  Harness h(kSessionKeys);
+  h.terminal().SetNow(kSessionClock);
+  SessionRecording kept;
+  RecordingTerminal recorder(h.terminal(), kept);
+  AttachTerminal(&recorder);
+  SeedToRecording seed(kept);
+  GameOptions options;
+  options.watcher = &seed;
+  try {
+    EXPECT_EQ(RunGame(options), 0);
+  } catch (const ScriptEnded&) {
+    ADD_FAILURE() << "the session's keys ran out before its End";
+  }
+  EXPECT_EQ(kept.text(), folder.Read("file.txt"));
+  EXPECT_EQ(kept.seed(), RecordedSeed(kept.text()));
+  EXPECT_EQ(kept.problem(), "");
+}
