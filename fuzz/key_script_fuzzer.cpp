@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_recording.h"
-#include "platform/scripted_terminal.h"
+#include "platform/key_script.h"
 
 namespace {
 
@@ -20,27 +19,15 @@ namespace {
 
 std::string Written(const std::vector<ScriptStep>& steps) {
   std::string text;
-  for (const ScriptStep& step : steps) {
-    switch (step.kind) {
-      case ScriptStep::Kind::Key:
-        text += KeyScriptToken(step.key);
-        break;
-      case ScriptStep::Kind::Snap:
-        text += "snap";
-        break;
-      case ScriptStep::Kind::State:
-        text += "state";
-        break;
-    }
-    text += '\n';
-  }
+  for (const ScriptStep& step : steps) text += ScriptStepText(step) + '\n';
   return text;
 }
 
 bool SameSteps(const std::vector<ScriptStep>& a, const std::vector<ScriptStep>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].kind != b[i].kind || (a[i].kind == ScriptStep::Kind::Key && !(a[i].key == b[i].key)))
+    if (a[i].kind != b[i].kind ||
+        (a[i].kind == ScriptStep::Kind::Key && (a[i].key != b[i].key || a[i].count != b[i].count)))
       return false;
   return true;
 }
@@ -61,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!error.empty()) Broken("an accepted script with an error", error);
+  if (KeyCount(steps) > kMaxScriptKeys) Broken("more keys than the limit accepted", Written(steps));
   std::vector<ScriptStep> again;
   if (!ParseKeyScript(Written(steps), again, error)) Broken("its own steps refused", error);
   if (!SameSteps(steps, again)) Broken("its own steps read back otherwise", Written(steps));

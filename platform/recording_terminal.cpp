@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 
 std::unique_ptr<SessionRecording> SessionRecording::Create(const std::string& path, bool overwrite,
                                                            std::string& problem) {
@@ -32,7 +32,12 @@ SessionRecording::~SessionRecording() {
 }
 
 void SessionRecording::Write(const std::string& text) {
-  if (file_ == nullptr || !problem_.empty()) return;
+  if (!problem_.empty()) return;
+  if (!toFile_) {
+    text_ += text;
+    return;
+  }
+  if (file_ == nullptr) return;
   if (!emptied_) {
     emptied_ = true;
     if (ftruncate(fileno(file_), 0) != 0) {
@@ -44,22 +49,27 @@ void SessionRecording::Write(const std::string& text) {
     problem_ = "writing '" + path_ + "' failed: " + std::strerror(errno);
 }
 
-void SessionRecording::Seed(std::int32_t seed) {
-  if (seeded_) return;
-  seeded_ = true;
-  // The file so far is only the keys before the seed; written again behind the seed line, the
-  // longer text covers all of it.
-  if (file_ != nullptr && std::fseek(file_, 0, SEEK_SET) != 0) {
+void SessionRecording::Rewind() {
+  if (!toFile_) {
+    text_.clear();
+  } else if (file_ != nullptr && std::fseek(file_, 0, SEEK_SET) != 0) {
     problem_ = "rewinding '" + path_ + "' failed: " + std::strerror(errno);
-    return;
   }
+}
+
+void SessionRecording::Seed(std::int32_t seed) {
+  if (seed_) return;
+  seed_ = seed;
+  // So far the recording is only the keys before the seed; written again behind the seed line,
+  // the longer text covers all of it.
+  Rewind();
   Write(RecordingSeedLine(seed) + beforeSeed_);
   beforeSeed_.clear();
 }
 
 void SessionRecording::Key(const KeyPress& key) {
   const std::string token = KeyScriptToken(key) + "\n";
-  if (!seeded_) beforeSeed_ += token;
+  if (!seed_) beforeSeed_ += token;
   Write(token);
 }
 

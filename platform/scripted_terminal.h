@@ -3,17 +3,10 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
+#include "platform/key_script.h"
 #include "platform/terminal.h"
-
-// One step of a key script: a key, or a request to print the screen or the world state.
-struct ScriptStep {
-  enum class Kind { Key, Snap, State };
-  Kind kind = Kind::Key;
-  KeyPress key;
-};
 
 // Thrown when the game waits for a key and the script has none left.
 class ScriptEnded : public std::exception {
@@ -38,6 +31,8 @@ class ScriptedTerminal : public Terminal {
   void Add(const ScriptStep& step) { steps_.push_back(step); }
   void AddKeys(const std::vector<KeyPress>& keys);
   std::size_t KeysLeft() const;
+  // The steps still held: a repeat is one however many keys it has left.
+  std::size_t StepsHeld() const { return steps_.size(); }
 
   // The screen as last presented.
   const ScreenBytes& Screen() const { return screen_; }
@@ -56,10 +51,3 @@ class ScriptedTerminal : public Terminal {
   int cursorRow_ = 1;
   int presents_ = 0;
 };
-
-// Parses a key script. Tokens are separated by white space and '#' starts a comment. Named keys
-// Enter Esc Bksp Tab Space Up Down Left Right Home End PgUp PgDn Del Ins; any other printable
-// ASCII character stands for itself; Code:N is the ordinary key of code N (1..255) and Ext:N the
-// extended key of code N; "text" types its characters; KEY*N repeats a key; snap and
-// state print the screen and the world state. On a bad token, error names it and its line.
-bool ParseKeyScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);

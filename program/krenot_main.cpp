@@ -12,7 +12,7 @@
 #include "console/console.h"
 #include "frame/game.h"
 #include "platform/fatal.h"
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 #include "platform/ncurses/fatal_report.h"
 #include "platform/ncurses/ncurses_terminal.h"
 #include "platform/recording_terminal.h"

@@ -8,25 +8,17 @@
 
 #include "console/console.h"
 #include "frame/game.h"
+#include "frame/seed_to_recording.h"
 #include "platform/data_files.h"
 #include "platform/fatal.h"
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
+#include "platform/recording_terminal.h"
 #include "platform/web/web_terminal.h"
 
 namespace {
 
 // The folder the bundle's data files are mounted at.
 constexpr const char* kBundledData = "/data";
-
-// The page learns the scenario when start-up chooses it, from the clock as ever or from ?seed=.
-class SeedToPage : public GameWatcher {
- public:
-  explicit SeedToPage(WebTerminal& terminal) : terminal_(terminal) {}
-  void SeedChosen(std::int32_t seed) override { terminal_.SetSeed(seed); }
-
- private:
-  WebTerminal& terminal_;
-};
 
 }  // namespace
 
@@ -44,12 +36,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   SetDataDirectories({kBundledData});
-  // It outlives main: the page still downloads the session after the game has ended.
-  static WebTerminal terminal;
-  static SeedToPage seedToPage(terminal);
+  // They outlive main: the page still downloads the session after the game has ended. The page
+  // learns the scenario when start-up chooses it, from the clock as ever or from ?seed=.
+  static SessionRecording recording;
+  static WebTerminal page(recording);
+  static RecordingTerminal terminal(page, recording);
+  static SeedToRecording seedToRecording(recording);
   GameOptions options;
   options.seed = seed;
-  options.watcher = &seedToPage;
+  options.watcher = &seedToRecording;
   AttachTerminal(&terminal);
   int status = 0;
   std::string message;

@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include "encoding/cp866.h"
-#include "platform/key_recording.h"
+#include "platform/recording_terminal.h"
 #include "platform/system_clock.h"
 #include "platform/web/browser_keys.h"
 
@@ -36,17 +36,8 @@ int PackKey(const KeyPress& key) {
 
 }  // namespace
 
-WebTerminal::WebTerminal() {
+WebTerminal::WebTerminal(const SessionRecording& recording) : recording_(recording) {
   current = this;
-}
-
-void WebTerminal::SetSeed(std::int32_t seed) {
-  seed_ = seed;
-}
-
-const std::string& WebTerminal::Recording() {
-  recording_ = seed_ < 0 ? std::string() : RecordingSeedLine(seed_) + keys_;
-  return recording_;
 }
 
 WebTerminal::~WebTerminal() {
@@ -62,10 +53,7 @@ KeyPress WebTerminal::ReadKey() {
   // Keys typed while the game was busy are taken at once, without suspending.
   int packed = PageTakeKey();
   if (packed < 0) packed = PageWaitForKey();
-  const KeyPress key = KeyFromPage(packed);
-  keys_ += KeyScriptToken(key);
-  keys_ += '\n';
-  return key;
+  return KeyFromPage(packed);
 }
 
 TimeOfDay WebTerminal::Now() {
@@ -93,12 +81,13 @@ EMSCRIPTEN_KEEPALIVE int krenot_glyph(int byte) {
 
 // The scenario being played, -1 before the game has started.
 EMSCRIPTEN_KEEPALIVE int krenot_seed() {
-  return current != nullptr ? current->Seed() : -1;
+  return current != nullptr ? current->recording().seed().value_or(-1) : -1;
 }
 
-// The session so far as a key script krenot-replay plays.
+// The session so far as a key script krenot-replay plays; empty before the seed is known.
 EMSCRIPTEN_KEEPALIVE const char* krenot_recording() {
-  return current != nullptr ? current->Recording().c_str() : "";
+  return current != nullptr && current->recording().seed() ? current->recording().text().c_str()
+                                                           : "";
 }
 
 }  // extern "C"

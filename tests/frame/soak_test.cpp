@@ -55,16 +55,6 @@ const KeyPress kNamedKeys[] = {
     {kKeyDel, true},    {kKeyIns, true},
 };
 
-// A key as a key script writes it, so the last keys of a fault can be played again.
-std::string ScriptToken(const KeyPress& key) {
-  static const char* const kNames[] = {"Enter", "Esc",   "Bksp", "Tab",  "Space", "Up",  "Down",
-                                       "Left",  "Right", "Home", "PgUp", "PgDn",  "Del", "Ins"};
-  for (std::size_t k = 0; k < std::size(kNamedKeys); ++k)
-    if (kNamedKeys[k] == key) return kNames[k];
-  if (key.extended) return "Ext:" + std::to_string(key.code);
-  return std::string(1, static_cast<char>(key.code));
-}
-
 struct Cell {
   int column = 0;
   int row = 0;
@@ -84,7 +74,8 @@ class RandomKeys : public Terminal {
     std::vector<ScriptStep> steps;
     std::string error;
     ParseKeyScript(kStartUpKeys, steps, error);
-    for (const ScriptStep& step : steps) startUp_.push_back(step.key);
+    for (const ScriptStep& step : steps)
+      for (std::uint32_t k = 0; k < step.count; ++k) startUp_.push_back(step.key);
   }
 
   void Present(const ScreenFrame& frame) override {
@@ -121,9 +112,10 @@ class RandomKeys : public Terminal {
   bool TakeGradesShown() { return std::exchange(gradesShown_, false); }
   int Keys() const { return keys_; }
   bool Stuck() const { return stuck_; }
+  // As a key script writes them, so the last keys of a fault can be played again.
   std::string LastKeys() const {
     std::string out;
-    for (const KeyPress& key : last_) out += ScriptToken(key) + " ";
+    for (const KeyPress& key : last_) out += KeyScriptToken(key) + " ";
     return out;
   }
 

@@ -462,16 +462,19 @@ TEST(Debrief, ThePageLoadsInHeadlessChromiumWithoutAConsoleError) {
 
 TEST(DebriefTool, ADamagedRecordingIsReportedWithItsLineAndNoPageIsWritten) {
   TempFolder folder;
+  std::string tooLong = "# seed 3\n";
+  for (int k = 0; k < 11; ++k) tooLong += "Space*999999\n";
   const struct {
-    const char* script;
+    std::string script;
     const char* said;
   } cases[] = {
       {"# seed 3\nSpace Space\nSpace Esc\nRight*2 Entr\n", "unknown token 'Entr' on line 4"},
       {"# seed 3\nSpace\n\"typed text\nEnter\n", "unterminated string on line 3"},
+      {tooLong, "the keys pass the limit of 10000000 on line 12"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.script);
-    folder.Write("bad.txt", std::string(c.script));
+    SCOPED_TRACE(c.script.substr(0, 60));
+    folder.Write("bad.txt", c.script);
     const ProcessRun run = RunProcess(std::string(KRENOT_DEBRIEF) + " " + folder.File("bad.txt") +
                                       " -o " + folder.File("bad.html"));
     EXPECT_EQ(run.status, 2);

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 #include "tests/support/temp_folder.h"
 
 #ifdef KRENOT_GAME

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "console/console.h"
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 #include "platform/recording_terminal.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_folder.h"
@@ -21,7 +21,8 @@ std::vector<KeyPress> KeysOf(const std::string& script) {
   std::string error;
   EXPECT_TRUE(ParseKeyScript(script, steps, error)) << error;
   std::vector<KeyPress> keys;
-  for (const ScriptStep& step : steps) keys.push_back(step.key);
+  for (const ScriptStep& step : steps)
+    for (std::uint32_t k = 0; k < step.count; ++k) keys.push_back(step.key);
   return keys;
 }
 
@@ -142,4 +143,36 @@ TEST(SessionRecording, AFailedWriteIsReportedAndStopsTheRecording) {
   r->Seed(1);
   r->Key({kKeyEnter, false});
   EXPECT_NE(r->problem().find("failed"), std::string::npos) << r->problem();
+}
+
+TEST(SessionRecording, InMemoryItHoldsWhatTheFileHolds) {
+  SessionRecording memory;
+  memory.Key({kKeySpace, false});
+  EXPECT_EQ(memory.text(), "Space\n");
+  EXPECT_EQ(memory.seed(), std::nullopt);
+  memory.Seed(123);
+  memory.Key({'#', false});
+  memory.Seed(5);
+  EXPECT_EQ(memory.text(), "# seed 123\nSpace\nCode:35\n");
+  EXPECT_EQ(memory.seed(), 123);
+
+  // The fixed session, played once into a file and once into memory (the page's way).
+  TempFolder folder;
+  RecordSession(folder.File("file.txt"));
+  Harness h(kSessionKeys);
+  h.terminal().SetNow(kSessionClock);
+  SessionRecording kept;
+  RecordingTerminal recorder(h.terminal(), kept);
+  AttachTerminal(&recorder);
+  SeedToRecording seed(kept);
+  GameOptions options;
+  options.watcher = &seed;
+  try {
+    EXPECT_EQ(RunGame(options), 0);
+  } catch (const ScriptEnded&) {
+    ADD_FAILURE() << "the session's keys ran out before its End";
+  }
+  EXPECT_EQ(kept.text(), folder.Read("file.txt"));
+  EXPECT_EQ(kept.seed(), RecordedSeed(kept.text()));
+  EXPECT_EQ(kept.problem(), "");
 }

@@ -65,6 +65,21 @@ TEST(Replay, AnUnknownTokenIsAnErrorBeforeAnythingRuns) {
   EXPECT_TRUE(Has(run.errors, "line 2")) << run.errors;
 }
 
+TEST(Replay, AScriptPastTheKeyLimitIsRefusedLikeAnUnknownToken) {
+  std::string lines;
+  for (int k = 0; k < 10; ++k) lines += "Space*999999\n";  // 9,999,990 keys
+  const ReplayRun over = Replay("", lines + "snap Space*11\n");
+  EXPECT_EQ(over.status, 2);
+  EXPECT_TRUE(over.lines.empty());
+  EXPECT_EQ(over.errors, "krenot-replay: the keys pass the limit of 10000000 on line 11\n");
+  // Ten million keys are played to the end: the instruction page takes them all.
+  const ReplayRun at = Replay("", lines + "Space*10 snap\n");
+  EXPECT_EQ(at.status, 0) << at.errors;
+  ASSERT_EQ(at.lines.size(), 2u) << "the snap after the last key, then the final screen";
+  EXPECT_TRUE(Has(at.lines[0], "лист 1 из 3")) << at.lines[0].substr(0, 200);
+  EXPECT_EQ(at.lines[1], at.lines[0]);
+}
+
 TEST(Replay, BadArgumentsAreUsageErrors) {
   EXPECT_EQ(Replay("--seed", "").status, 2);
   EXPECT_EQ(Replay("--seed x1", "").status, 2);

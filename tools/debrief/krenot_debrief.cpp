@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/data_files.h"
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 #include "tools/debrief/class_page.h"
 #include "tools/debrief/session_page.h"
 

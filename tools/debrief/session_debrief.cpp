@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "frame/game.h"
 #include "platform/fatal.h"
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 #include "platform/scripted_terminal.h"
 #include "run/selections.h"
 #include "tools/debrief/html_text.h"
@@ -126,7 +126,7 @@ bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
     options.seed = 0;
     debrief.seedFrom = SessionDebrief::SeedFrom::kDefault;
   }
-  for (const ScriptStep& step : steps) debrief.keys += step.kind == ScriptStep::Kind::Key;
+  debrief.keys = static_cast<std::size_t>(KeyCount(steps));
 
   Collector collector(debrief);
   options.watcher = &collector;

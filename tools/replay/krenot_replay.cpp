@@ -12,7 +12,7 @@
 #include "frame/game.h"
 #include "platform/data_files.h"
 #include "platform/fatal.h"
-#include "platform/key_recording.h"
+#include "platform/key_script.h"
 #include "platform/scripted_terminal.h"
 #include "tools/replay/replay_json.h"
 
