@@ -8,12 +8,12 @@
 
 #include "console/console.h"
 #include "frame/game.h"
-#include "frame/seed_to_recording.h"
 #include "platform/data_files.h"
 #include "platform/fatal.h"
 #include "platform/key_script.h"
 #include "platform/recording_terminal.h"
 #include "platform/web/web_terminal.h"
+#include "program/seed_to_recording.h"
 
 namespace {
 
