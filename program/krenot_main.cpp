@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "console/console.h"
 #include "frame/game.h"
+#include "frame/play_session.h"
 #include "platform/fatal.h"
 #include "platform/key_recording.h"
 #include "platform/ncurses/fatal_report.h"
@@ -151,14 +151,11 @@ int main(int argc, char** argv) {
     seedWatcher.emplace(*recording);
     game.watcher = &*seedWatcher;
   }
-  AttachTerminal(recorder ? static_cast<Terminal*>(&*recorder) : terminal.get());
-  int status = 0;
-  try {
-    status = RunGame(game);
-  } catch (const FatalError& error) {
-    status = ReportFatalError(*terminal, error, stderr);
-  }
-  AttachTerminal(nullptr);
+  const SessionResult result =
+      PlaySession(recorder ? static_cast<Terminal&>(*recorder) : *terminal, game);
+  int status = result.status;
+  if (result.ending == SessionResult::Ending::kFatal)
+    status = ReportFatalError(*terminal, FatalError(result.message, result.status), stderr);
   terminal->Restore();
   if (recording && !recording->problem().empty())
     std::fprintf(stderr, "krenot: the recording is incomplete: %s\n", recording->problem().c_str());

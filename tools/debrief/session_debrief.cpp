@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "frame/game.h"
-#include "platform/fatal.h"
+#include "frame/play_session.h"
 #include "platform/key_recording.h"
 #include "platform/scripted_terminal.h"
 #include "run/selections.h"
@@ -137,17 +137,12 @@ bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
   Collector collector(debrief);
   options.watcher = &collector;
   ScriptedTerminal terminal(std::move(steps));
-  AttachTerminal(&terminal);
-  bool ok = true;
-  try {
-    debrief.ended = RunGame(options) == 0;
-  } catch (const ScriptEnded&) {
-    debrief.ended = false;
-  } catch (const FatalError& e) {
-    error = e.what();
-    ok = false;
+  const SessionResult result = PlaySession(terminal, options);
+  if (result.ending == SessionResult::Ending::kFatal) {
+    error = result.message;
+    return false;
   }
-  AttachTerminal(nullptr);
-  if (ok) collector.Finish();
-  return ok;
+  debrief.ended = result.ending == SessionResult::Ending::kEnd;
+  collector.Finish();
+  return true;
 }

@@ -8,10 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "console/console.h"
 #include "frame/game.h"
+#include "frame/play_session.h"
 #include "platform/data_files.h"
-#include "platform/fatal.h"
 #include "platform/key_recording.h"
 #include "platform/scripted_terminal.h"
 #include "tools/replay/replay_json.h"
@@ -103,20 +102,14 @@ int main(int argc, char** argv) {
       std::cout << StateJson() << '\n';
     }
   });
-  AttachTerminal(&terminal);
-
-  int status = 0;
-  try {
-    status = RunGame(options);
-    PresentScreen();
-  } catch (const ScriptEnded&) {
-    status = 0;
-  } catch (const FatalError& e) {
+  const SessionResult result = PlaySession(terminal, options);
+  if (result.ending == SessionResult::Ending::kFatal) {
     std::cout.flush();
-    std::fprintf(stderr, "krenot-replay: %s\n", e.what());
-    return e.status();
+    std::fprintf(stderr, "krenot-replay: %s\n", result.message.c_str());
+    return result.status;
   }
+  // At End the last screen is the one shown before its key was read: nothing draws after it.
   PrintScreen(terminal);
   std::cout.flush();
-  return status;
+  return result.status;
 }
