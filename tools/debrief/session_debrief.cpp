@@ -5,8 +5,8 @@
 #include "console/console.h"
 #include "frame/game.h"
 #include "frame/play_session.h"
-#include "platform/key_recording.h"
 #include "platform/scripted_terminal.h"
+#include "program/session_setup.h"
 #include "run/selections.h"
 #include "tools/debrief/html_text.h"
 
@@ -121,17 +121,10 @@ bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
                    SessionDebrief& debrief, std::string& error) {
   std::vector<ScriptStep> steps;
   if (!ParseKeyScript(script, steps, error)) return false;
+  const ChosenSeed chosen = ChooseSeed(seed, script);
   GameOptions options;
-  if (seed) {
-    options.seed = *seed;
-    debrief.seedFrom = SessionDebrief::SeedFrom::kOption;
-  } else if (const std::optional<std::int32_t> recorded = RecordedSeed(script)) {
-    options.seed = *recorded;
-    debrief.seedFrom = SessionDebrief::SeedFrom::kRecording;
-  } else {
-    options.seed = 0;
-    debrief.seedFrom = SessionDebrief::SeedFrom::kDefault;
-  }
+  options.seed = chosen.seed;
+  debrief.seedFrom = chosen.source;
   for (const ScriptStep& step : steps) debrief.keys += step.kind == ScriptStep::Kind::Key;
 
   Collector collector(debrief);
