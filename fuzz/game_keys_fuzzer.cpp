@@ -11,8 +11,8 @@
 #include "console/console.h"
 #include "console/text_window.h"
 #include "frame/game.h"
+#include "frame/play_session.h"
 #include "platform/data_files.h"
-#include "platform/fatal.h"
 #include "platform/scripted_terminal.h"
 
 namespace {
@@ -67,18 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   script.insert(script.end(), keys.begin(), keys.end());
   ScriptedTerminal terminal;
   terminal.AddKeys(script);
-  AttachTerminal(&terminal);
   MenuDepth watcher;
   GameOptions options;
   options.seed = data[0] % 241;
   options.watcher = &watcher;
-  try {
-    RunGame(options);
-  } catch (const ScriptEnded&) {
-  } catch (const FatalError& error) {
-    std::fprintf(stderr, "game keys: fatal error: %s\n", error.what());
+  const SessionResult result = PlaySession(terminal, options);
+  if (result.ending == SessionResult::Ending::kFatal) {
+    std::fprintf(stderr, "game keys: fatal error: %s\n", result.message.c_str());
     std::abort();
   }
-  AttachTerminal(nullptr);
   return 0;
 }

@@ -9,18 +9,17 @@
 #include <optional>
 #include <string>
 
-#include "console/console.h"
 #include "frame/game.h"
+#include "frame/play_session.h"
+#include "platform/data_files.h"
 #include "platform/fatal.h"
 #include "platform/key_script.h"
 #include "platform/ncurses/fatal_report.h"
 #include "platform/ncurses/ncurses_terminal.h"
 #include "platform/recording_terminal.h"
+#include "program/command_line.h"
 #include "program/seed_to_recording.h"
-
-#ifndef KRENOT_VERSION
-#define KRENOT_VERSION "unknown"
-#endif
+#include "program/session_setup.h"
 
 namespace {
 
@@ -34,102 +33,36 @@ constexpr const char* kUsage =
     "                 a script that krenot-replay and krenot-debrief read back\n"
     "  --force        let --record overwrite a FILE that exists\n"
     "  --seed N       play the scenario of seed N (0 to 999999999) instead of the clock's,\n"
-    "                 so that a class can play the same days\n"
+    "                 so that a class can play the same days; a seed is taken modulo 32768,\n"
+    "                 so 0 and 32768 play the same game\n"
     "  --help         print this text\n"
     "  --version      print the version\n";
-
-struct Options {
-  std::optional<std::string> record;
-  bool force = false;
-  std::optional<std::int32_t> seed;
-  bool help = false;
-  bool version = false;
-};
-
-int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "krenot: %s\n%s", problem.c_str(), kUsage);
-  return 2;
-}
-
-// Fills options; on a usage error says why and returns false.
-bool ParseOptions(int argc, char** argv, Options& options, std::string& problem) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::optional<std::string> value;
-    // --record=FILE and --seed=N as well as the two-word forms.
-    if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg.resize(eq);
-    }
-    if (arg == "--record" || arg == "--seed") {
-      if (!value) {
-        if (i + 1 >= argc) {
-          problem = arg + " needs a value";
-          return false;
-        }
-        value = argv[++i];
-      }
-      if (arg == "--record") {
-        if (value->empty()) {
-          problem = "--record needs a file name";
-          return false;
-        }
-        options.record = *value;
-      } else {
-        const std::optional<std::int32_t> seed = ParseSeed(*value);
-        if (!seed) {
-          problem = "--seed takes a whole number from 0 to 999999999, not '" + *value + "'";
-          return false;
-        }
-        options.seed = *seed;
-      }
-    } else if (value) {
-      problem = "'" + arg + "' takes no value";
-      return false;
-    } else if (arg == "--force") {
-      options.force = true;
-    } else if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else {
-      problem = (arg.rfind('-', 0) == 0 ? "unknown option '" : "unexpected argument '") + arg + "'";
-      return false;
-    }
-  }
-  if (options.force && !options.record) {
-    problem = "--force goes with --record";
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  std::string problem;
-  if (!ParseOptions(argc, argv, options, problem)) return UsageError(problem);
-  if (options.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::puts("krenot " KRENOT_VERSION);
-    return 0;
-  }
+  std::optional<std::string> record;
+  bool force = false;
+  std::optional<std::int32_t> seed;
+  CommandLine line("krenot", kUsage);
+  line.Value("--record", record, "--record needs a file name");
+  line.Flag("--force", force);
+  line.Seed(seed, "a whole number from 0 to 999999999");
+  if (const std::optional<int> status = line.Parse(argc, argv)) return *status;
+  if (force && !record) return line.UsageError("--force goes with --record");
+  SetDataDirectories(GameDataFolders());
 
   // The file is made before the terminal is taken: a session that could not be kept is not
   // started.
+  std::string problem;
   std::unique_ptr<SessionRecording> recording;
-  if (options.record) {
+  if (record) {
     std::error_code ignored;
-    if (!options.force && std::filesystem::exists(*options.record, ignored)) {
-      std::fprintf(stderr, "krenot: '%s' exists already; --force overwrites it\n",
-                   options.record->c_str());
+    if (!force && std::filesystem::exists(*record, ignored)) {
+      std::fprintf(stderr, "krenot: '%s' exists already; --force overwrites it\n", record->c_str());
       return 2;
     }
-    recording = SessionRecording::Create(*options.record, options.force, problem);
+    recording = SessionRecording::Create(*record, force, problem);
     if (!recording) {
       std::fprintf(stderr, "krenot: %s\n", problem.c_str());
       return 2;
@@ -145,20 +78,17 @@ int main(int argc, char** argv) {
   std::optional<RecordingTerminal> recorder;
   std::optional<SeedToRecording> seedWatcher;
   GameOptions game;
-  game.seed = options.seed;
+  game.seed = seed;
   if (recording) {
     recorder.emplace(*terminal, *recording);
     seedWatcher.emplace(*recording);
     game.watcher = &*seedWatcher;
   }
-  AttachTerminal(recorder ? static_cast<Terminal*>(&*recorder) : terminal.get());
-  int status = 0;
-  try {
-    status = RunGame(game);
-  } catch (const FatalError& error) {
-    status = ReportFatalError(*terminal, error, stderr);
-  }
-  AttachTerminal(nullptr);
+  const SessionResult result =
+      PlaySession(recorder ? static_cast<Terminal&>(*recorder) : *terminal, game);
+  int status = result.status;
+  if (result.ending == SessionResult::Ending::kFatal)
+    status = ReportFatalError(*terminal, FatalError(result.message, result.status), stderr);
   terminal->Restore();
   if (recording && !recording->problem().empty())
     std::fprintf(stderr, "krenot: the recording is incomplete: %s\n", recording->problem().c_str());

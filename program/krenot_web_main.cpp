@@ -6,10 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "console/console.h"
 #include "frame/game.h"
+#include "frame/play_session.h"
 #include "platform/data_files.h"
-#include "platform/fatal.h"
 #include "platform/key_script.h"
 #include "platform/recording_terminal.h"
 #include "platform/web/web_terminal.h"
@@ -45,16 +44,7 @@ int main(int argc, char** argv) {
   GameOptions options;
   options.seed = seed;
   options.watcher = &seedToRecording;
-  AttachTerminal(&terminal);
-  int status = 0;
-  std::string message;
-  try {
-    status = RunGame(options);
-  } catch (const FatalError& error) {
-    status = error.status();
-    message = error.what();
-  }
-  AttachTerminal(nullptr);
-  ShowGameOver(status, message);
-  return status;
+  const SessionResult result = PlaySession(terminal, options);
+  ShowGameOver(result.status, result.message);
+  return result.status;
 }

@@ -6,9 +6,10 @@
 #                          in build-web/node_modules (never a global install)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# chromium also loads the debrief page headless in its test; clang builds the fuzz targets.
-packages=(cmake ninja-build g++ libncursesw5-dev libgtest-dev libgmock-dev libbenchmark-dev tmux clang-format locales
-  chromium clang libclang-rt-14-dev)
+# CLI11 reads the programs' command lines; chromium also loads the debrief page headless in its
+# test; clang builds the fuzz targets.
+packages=(cmake ninja-build g++ libncursesw5-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  tmux clang-format locales chromium clang libclang-rt-14-dev)
 web=false
 [ "${1:-}" = web ] && web=true
 if $web; then

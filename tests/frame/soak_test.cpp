@@ -19,6 +19,7 @@
 #include "console/text_layout.h"
 #include "console/text_window.h"
 #include "frame/game.h"
+#include "frame/play_session.h"
 #include "platform/scripted_terminal.h"
 #include "tests/frame/world_invariants.h"
 #include "tests/support/harness.h"
@@ -344,12 +345,7 @@ TEST(Soak, RandomKeysKeepTheGameSound) {
     GameOptions options;
     options.seed = gameSeed;
     options.watcher = &watch;
-    AttachTerminal(&terminal);
-    int status = -1;
-    try {
-      status = RunGame(options);
-    } catch (const ScriptEnded&) {
-    }
+    const SessionResult result = PlaySession(terminal, options);
     ++games;
     keys += terminal.Keys();
     days += watch.Days();
@@ -365,8 +361,10 @@ TEST(Soak, RandomKeysKeepTheGameSound) {
       fault = "no main menu for " + std::to_string(kStuckKeys) + " keys (day " +
               std::to_string(World.clock.day) + ", minute " + std::to_string(World.clock.minute) +
               ")";
-    if (fault.empty() && status != -1)
-      fault = "the game ended with status " + std::to_string(status);
+    if (fault.empty() && result.ending == SessionResult::Ending::kFatal)
+      fault = "fatal error: " + result.message;
+    if (fault.empty() && result.ending != SessionResult::Ending::kScriptEnded)
+      fault = "the game ended with status " + std::to_string(result.status);
     if (!fault.empty()) {
       ADD_FAILURE() << where << ": " << fault << "\nlast keys: " << terminal.LastKeys()
                     << "\nscreen:" << Screen();

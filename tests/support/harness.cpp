@@ -13,7 +13,9 @@
 #include "console/text_window.h"
 #include "encoding/cp866.h"
 #include "frame/game.h"
+#include "frame/play_session.h"
 #include "platform/data_files.h"
+#include "platform/fatal.h"
 #include "run/selections.h"
 #include "tools/image_builder/colour_layer.h"
 #include "world/daily_update.h"
@@ -43,12 +45,18 @@ void Harness::Keys(const std::string& script) {
 
 namespace {
 
-int Run(const GameOptions& options) {
-  try {
-    return ::RunGame(options);
-  } catch (const ScriptEnded&) {
-    return -1;
+// A fatal error goes on to the test, which may expect it, as it would end the program.
+int Run(ScriptedTerminal& terminal, const GameOptions& options) {
+  const SessionResult result = PlaySession(terminal, options);
+  switch (result.ending) {
+    case SessionResult::Ending::kEnd:
+      return result.status;
+    case SessionResult::Ending::kScriptEnded:
+      return -1;
+    case SessionResult::Ending::kFatal:
+      break;
   }
+  throw FatalError(result.message, result.status);
 }
 
 }  // namespace
@@ -56,18 +64,18 @@ int Run(const GameOptions& options) {
 int Harness::RunGame(int seed) {
   GameOptions options;
   options.seed = seed;
-  return Run(options);
+  return Run(terminal_, options);
 }
 
 int Harness::RunGame(int seed, GameWatcher& watcher) {
   GameOptions options;
   options.seed = seed;
   options.watcher = &watcher;
-  return Run(options);
+  return Run(terminal_, options);
 }
 
 int Harness::RunGameFromClock() {
-  return Run(GameOptions{});
+  return Run(terminal_, GameOptions{});
 }
 
 void Harness::StartDayOne(int seed) {

@@ -402,9 +402,7 @@ TEST(Debrief, WatchingTheGameChangesNothingOfIt) {
   // The plain replay's world at the end, against the debriefed one's (maps and all read).
   {
     Harness h(recorded.text);
-    GameOptions options;
-    options.seed = 3;
-    EXPECT_EQ(RunGame(options), 0);
+    EXPECT_EQ(h.RunGame(3), 0);
   }
   const WorldState plain = World;
   const std::int32_t plainSeed = RandomSeed;

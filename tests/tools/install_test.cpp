@@ -79,7 +79,7 @@ TEST_F(InstalledGame, HasTheGameAndItsManualPage) {
   // The page names both programs and the replay tool's whole interface.
   const std::string page = Contents(root_ + "/share/man/man6/krenot.6");
   for (const char* text : {".TH KRENOT 6", "krenot-replay", "\\-\\-seed", "\\-\\-dir", "SCRIPT",
-                           "EXIT STATUS", "share/krenot"})
+                           "EXIT STATUS", "share/krenot", "modulo 32768"})
     EXPECT_NE(page.find(text), std::string::npos) << text;
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "encoding/cp866.h"
+#include "frame/play_session.h"
 #include "tests/support/harness.h"
 
 std::vector<std::string> ScreenText(const SeenScreen& screen) {
@@ -28,15 +29,12 @@ std::vector<SeenScreen> RecordSession(const std::string& path) {
   if (!recording) return {};
   RecordingTerminal recorder(h.terminal(), *recording);
   ScreenLog log(recorder);
-  AttachTerminal(&log);
   SeedToRecording seed(*recording);
   GameOptions options;
   options.watcher = &seed;
-  try {
-    EXPECT_EQ(RunGame(options), 0) << "the session ends with End";
-  } catch (const ScriptEnded&) {
-    ADD_FAILURE() << "the session's keys ran out before its End";
-  }
+  const SessionResult result = PlaySession(log, options);
+  EXPECT_EQ(result.ending, SessionResult::Ending::kEnd) << "the session ends with End";
+  EXPECT_EQ(result.status, 0);
   EXPECT_EQ(recording->problem(), "");
   return log.screens;
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "console/console.h"
+#include "frame/play_session.h"
 #include "platform/key_script.h"
 #include "platform/recording_terminal.h"
 #include "tests/support/harness.h"
@@ -30,13 +31,9 @@ std::vector<KeyPress> KeysOf(const std::string& script) {
 std::vector<SeenScreen> Replayed(const std::string& script) {
   Harness h(script);
   ScreenLog log(h.terminal());
-  AttachTerminal(&log);
   GameOptions options;
   options.seed = RecordedSeed(script).value_or(0);
-  try {
-    RunGame(options);
-  } catch (const ScriptEnded&) {
-  }
+  PlaySession(log, options);
   return log.screens;
 }
 

@@ -9,19 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/data_files.h"
 #include "platform/key_script.h"
+#include "program/command_line.h"
+#include "program/session_setup.h"
 #include "tools/debrief/class_page.h"
 #include "tools/debrief/session_page.h"
-
-#ifndef KRENOT_VERSION
-#define KRENOT_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -32,20 +29,9 @@ constexpr const char* kUsage =
     "Replays a recorded session (krenot --record) and writes its debrief page: for every day\n"
     "the report's answers beside the truth and the points, the grades, maps of the truth, the\n"
     "day's events and the trainee's actions. --class takes every recording in DIR (hidden\n"
-    "files and .html pages aside) and writes one page for the class. --seed overrides the\n"
-    "seed the recording names. The page goes to standard output unless -o names a file.\n";
-
-int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "krenot-debrief: %s\n%s", problem.c_str(), kUsage);
-  return 2;
-}
-
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+    "files and .html pages aside) and writes one page for the class. --seed N (0 to 999999999)\n"
+    "overrides the seed the recording names; a seed is taken modulo 32768, so 0 and 32768\n"
+    "play the same game. The page goes to standard output unless -o names a file.\n";
 
 std::string Stem(const std::string& path) {
   return std::filesystem::path(path).stem().string();
@@ -54,13 +40,13 @@ std::string Stem(const std::string& path) {
 // Replays one recording; on failure error names the file and says why (a bad token's line).
 bool Debrief(const std::string& path, std::optional<std::int32_t> seed, SessionDebrief& session,
              std::string& error) {
-  std::string text;
-  if (!ReadFile(path, text)) {
+  const std::optional<std::string> text = ReadScript(path);
+  if (!text) {
     error = "cannot read '" + path + "'";
     return false;
   }
   session.name = Stem(path);
-  if (!DebriefScript(text, seed, session, error)) {
+  if (!DebriefScript(*text, seed, session, error)) {
     error = path + ": " + error;
     return false;
   }
@@ -105,45 +91,17 @@ int main(int argc, char** argv) {
   std::optional<std::string> classFolder;
   std::optional<std::string> output;
   std::optional<std::string> script;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::puts("krenot-debrief " KRENOT_VERSION);
-      return 0;
-    }
-    if (arg == "--seed" || arg == "--class" || arg == "-o") {
-      if (i + 1 >= argc) return UsageError(arg + " needs a value");
-      const std::string value = argv[++i];
-      if (arg == "--seed") {
-        const std::optional<std::int32_t> n = ParseSeed(value);
-        if (!n)
-          return UsageError("--seed takes a whole number from 0 to 999999999, not '" + value + "'");
-        seed = *n;
-      } else if (arg == "--class") {
-        classFolder = value;
-      } else {
-        output = value;
-      }
-    } else if (!arg.empty() && arg[0] == '-') {
-      return UsageError("unknown option '" + arg + "'");
-    } else if (script) {
-      return UsageError("only one script may be given");
-    } else {
-      script = arg;
-    }
-  }
+  CommandLine line("krenot-debrief", kUsage);
+  line.Seed(seed, "a whole number from 0 to 999999999");
+  line.Value("--class", classFolder);
+  line.Value("-o", output);
+  line.Script(script, false);
+  if (const std::optional<int> status = line.Parse(argc, argv)) return *status;
   if (classFolder && (script || seed))
-    return UsageError("--class takes the recordings of its folder, neither a script nor --seed");
-  if (!classFolder && !script) return UsageError("a script or --class DIR is needed");
-
-  // The build's data folder or the installed one, never whatever the current folder holds.
-  std::vector<std::string> dirs = DefaultDataDirectories();
-  dirs.erase(dirs.begin());
-  SetDataDirectories(dirs);
+    return line.UsageError(
+        "--class takes the recordings of its folder, neither a script nor --seed");
+  if (!classFolder && !script) return line.UsageError("a script or --class DIR is needed");
+  SetDataDirectories(ToolDataFolders());
 
   if (script) {
     SessionDebrief session;
@@ -157,7 +115,7 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   if (!std::filesystem::is_directory(*classFolder, ec))
-    return UsageError("'" + *classFolder + "' is not a folder");
+    return line.UsageError("'" + *classFolder + "' is not a folder");
   const std::vector<std::string> files = Recordings(*classFolder);
   if (files.empty()) {
     std::fprintf(stderr, "krenot-debrief: no recordings in '%s'\n", classFolder->c_str());

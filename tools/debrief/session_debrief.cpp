@@ -4,9 +4,10 @@
 
 #include "console/console.h"
 #include "frame/game.h"
-#include "platform/fatal.h"
+#include "frame/play_session.h"
 #include "platform/key_script.h"
 #include "platform/scripted_terminal.h"
+#include "program/session_setup.h"
 #include "run/selections.h"
 #include "tools/debrief/html_text.h"
 
@@ -115,33 +116,21 @@ bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
                    SessionDebrief& debrief, std::string& error) {
   std::vector<ScriptStep> steps;
   if (!ParseKeyScript(script, steps, error)) return false;
+  const ChosenSeed chosen = ChooseSeed(seed, script);
   GameOptions options;
-  if (seed) {
-    options.seed = *seed;
-    debrief.seedFrom = SessionDebrief::SeedFrom::kOption;
-  } else if (const std::optional<std::int32_t> recorded = RecordedSeed(script)) {
-    options.seed = *recorded;
-    debrief.seedFrom = SessionDebrief::SeedFrom::kRecording;
-  } else {
-    options.seed = 0;
-    debrief.seedFrom = SessionDebrief::SeedFrom::kDefault;
-  }
+  options.seed = chosen.seed;
+  debrief.seedFrom = chosen.source;
   debrief.keys = static_cast<std::size_t>(KeyCount(steps));
 
   Collector collector(debrief);
   options.watcher = &collector;
   ScriptedTerminal terminal(std::move(steps));
-  AttachTerminal(&terminal);
-  bool ok = true;
-  try {
-    debrief.ended = RunGame(options) == 0;
-  } catch (const ScriptEnded&) {
-    debrief.ended = false;
-  } catch (const FatalError& e) {
-    error = e.what();
-    ok = false;
+  const SessionResult result = PlaySession(terminal, options);
+  if (result.ending == SessionResult::Ending::kFatal) {
+    error = result.message;
+    return false;
   }
-  AttachTerminal(nullptr);
-  if (ok) collector.Finish();
-  return ok;
+  debrief.ended = result.ending == SessionResult::Ending::kEnd;
+  collector.Finish();
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "program/session_setup.h"
 #include "report/report_record.h"
 #include "tools/debrief/day_truth.h"
 
@@ -35,7 +36,7 @@ struct SessionDebrief {
   std::string name;
   std::int32_t seed = 0;
   // Where the seed came from: the recording's first line, the command line, or neither (0).
-  enum class SeedFrom { kRecording, kOption, kDefault };
+  using SeedFrom = SeedSource;
   SeedFrom seedFrom = SeedFrom::kDefault;
   std::size_t keys = 0;
   // True when the trainee left with End; false when the recording stops first.

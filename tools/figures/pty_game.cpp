@@ -13,8 +13,8 @@
 #include <map>
 #include <sstream>
 
-#include "console/console.h"
 #include "frame/game.h"
+#include "frame/play_session.h"
 #include "platform/fatal.h"
 #include "platform/ncurses/fatal_report.h"
 #include "platform/ncurses/ncurses_terminal.h"
@@ -91,16 +91,12 @@ int GameChildMain() {
     return 2;
   }
   MarkingTerminal marking(*terminal);
-  AttachTerminal(&marking);
-  int status = 0;
-  try {
-    GameOptions options;
-    options.seed = 0;
-    status = RunGame(options);
-  } catch (const FatalError& error) {
-    status = ReportFatalError(*terminal, error, stderr);
-  }
-  AttachTerminal(nullptr);
+  GameOptions options;
+  options.seed = 0;
+  const SessionResult result = PlaySession(marking, options);
+  int status = result.status;
+  if (result.ending == SessionResult::Ending::kFatal)
+    status = ReportFatalError(*terminal, FatalError(result.message, result.status), stderr);
   terminal->Restore();
   return status;
 }

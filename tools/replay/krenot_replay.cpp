@@ -1,28 +1,36 @@
 // krenot-replay [--seed N] [--dir DIR] [SCRIPT]: the game, headless, driven by a key script.
 // Prints one JSON object per line for each snap and state step and a final screen at the end.
-// A recorded session names its seed on its first line; --seed overrides it.
+// A recorded session names its seed on its first line; --seed overrides it. The data files come
+// from DIR alone, or from the program's own and the build's folders, never the current one.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "console/console.h"
 #include "frame/game.h"
+#include "frame/play_session.h"
 #include "platform/data_files.h"
-#include "platform/fatal.h"
 #include "platform/key_script.h"
 #include "platform/scripted_terminal.h"
+#include "program/command_line.h"
+#include "program/session_setup.h"
 #include "tools/replay/replay_json.h"
 
 namespace {
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "krenot-replay: %s\nusage: krenot-replay [--seed N] [--dir DIR] [SCRIPT]\n",
-               problem.c_str());
-  return 2;
-}
+constexpr const char* kUsage =
+    "usage: krenot-replay [--seed N] [--dir DIR] [SCRIPT]\n"
+    "       krenot-replay --help | --version\n"
+    "Plays the game headless from a key script, SCRIPT or standard input (when it is absent or\n"
+    "-), and prints one JSON line for each snap and state step and the final screen.\n"
+    "\n"
+    "  --seed N   play seed N (0 to 999999999) in place of the clock's; without it a recording\n"
+    "             plays the seed its first line \"# seed N\" names, any other script seed 0.\n"
+    "             A seed is taken modulo 32768, so 0 and 32768 play the same game\n"
+    "  --dir DIR  the only folder searched for the data files\n"
+    "  --help     print this text\n"
+    "  --version  print the version\n";
 
 void PrintScreen(const ScriptedTerminal& terminal) {
   std::cout << ScreenJson(terminal.Screen(), terminal.Columns(), terminal.CursorColumn(),
@@ -33,67 +41,31 @@ void PrintScreen(const ScriptedTerminal& terminal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::optional<std::int32_t> seed;
+  std::optional<std::string> dir;
+  std::optional<std::string> script;
+  CommandLine line("krenot-replay", kUsage);
+  line.Seed(seed, "a whole number from 0");
+  line.Value("--dir", dir);
+  line.Script(script, true);
+  if (const std::optional<int> status = line.Parse(argc, argv)) return *status;
+
+  const std::optional<std::string> text = ReadScript(script);
+  if (!text) {
+    std::fprintf(stderr, "krenot-replay: cannot read script '%s'\n", script.value_or("-").c_str());
+    return 2;
+  }
   GameOptions options;
-  options.seed = 0;
-  bool haveSeed = false;
-  std::string dir;
-  bool haveDir = false;
-  std::string scriptPath;
-  bool haveScript = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--seed" || arg == "--dir") {
-      if (i + 1 >= argc) return Usage(arg + " needs a value");
-      const std::string value = argv[++i];
-      if (arg == "--seed") {
-        const std::optional<std::int32_t> seed = ParseSeed(value);
-        if (!seed) return Usage("--seed takes a whole number from 0, not '" + value + "'");
-        options.seed = *seed;
-        haveSeed = true;
-      } else {
-        dir = value;
-        haveDir = true;
-      }
-    } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-      return Usage("unknown option '" + arg + "'");
-    } else if (haveScript) {
-      return Usage("only one script may be given");
-    } else {
-      scriptPath = arg;
-      haveScript = true;
-    }
-  }
-
-  std::string text;
-  if (haveScript && scriptPath != "-") {
-    std::ifstream in(scriptPath, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "krenot-replay: cannot read script '%s'\n", scriptPath.c_str());
-      return 2;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } else {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  }
-
-  if (!haveSeed) {
-    if (const std::optional<std::int32_t> recorded = RecordedSeed(text)) options.seed = *recorded;
-  }
+  options.seed = ChooseSeed(seed, *text).seed;
 
   std::vector<ScriptStep> steps;
   std::string error;
-  if (!ParseKeyScript(text, steps, error)) {
+  if (!ParseKeyScript(*text, steps, error)) {
     std::fprintf(stderr, "krenot-replay: %s\n", error.c_str());
     return 2;
   }
 
-  if (haveDir) {
-    SetDataDirectories({dir});
-  } else {
-    std::vector<std::string> dirs = DefaultDataDirectories();
-    dirs.erase(dirs.begin());  // the build's data folder, not whatever the current folder holds
-    SetDataDirectories(dirs);
-  }
+  SetDataDirectories(dir ? std::vector<std::string>{*dir} : ToolDataFolders());
 
   ScriptedTerminal terminal(std::move(steps));
   terminal.SetHook([&terminal](ScriptStep::Kind kind) {
@@ -103,20 +75,14 @@ int main(int argc, char** argv) {
       std::cout << StateJson() << '\n';
     }
   });
-  AttachTerminal(&terminal);
-
-  int status = 0;
-  try {
-    status = RunGame(options);
-    PresentScreen();
-  } catch (const ScriptEnded&) {
-    status = 0;
-  } catch (const FatalError& e) {
+  const SessionResult result = PlaySession(terminal, options);
+  if (result.ending == SessionResult::Ending::kFatal) {
     std::cout.flush();
-    std::fprintf(stderr, "krenot-replay: %s\n", e.what());
-    return e.status();
+    std::fprintf(stderr, "krenot-replay: %s\n", result.message.c_str());
+    return result.status;
   }
+  // At End the last screen is the one shown before its key was read: nothing draws after it.
   PrintScreen(terminal);
   std::cout.flush();
-  return status;
+  return result.status;
 }

@@ -1,0 +1,252 @@
+// The command lines of krenot, krenot-replay and krenot-debrief, run as a user runs them: the forms
+// each accepts, the usage errors with their one line, the usage after it and status 2, and the
+// answers to --help and --version.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+std::string AfterFirstLine(const std::string& text) {
+  const std::size_t end = text.find('\n');
+  return end == std::string::npos ? "" : text.substr(end + 1);
+}
+
+struct Program {
+  const char* name;
+  std::string path;
+};
+
+std::vector<Program> Programs() {
+  std::vector<Program> programs = {{"krenot-replay", KRENOT_REPLAY},
+                                   {"krenot-debrief", KRENOT_DEBRIEF}};
+#ifdef KRENOT_GAME
+  programs.push_back({"krenot", KRENOT_GAME});
+#endif
+  return programs;
+}
+
+std::string PathOf(const std::string& name) {
+  for (const Program& program : Programs())
+    if (name == program.name) return program.path;
+  return "";
+}
+
+// A few keys past start-up and a look at the world: enough to tell two replays apart.
+const std::string kScript = kStartUpKeys + "state snap";
+
+}  // namespace
+
+TEST(CommandLines, HelpAndVersionAnswerAlike) {
+  for (const Program& program : Programs()) {
+    SCOPED_TRACE(program.name);
+    for (const char* help : {"--help", "-h"}) {
+      const ProcessRun run = RunProcess(program.path + " " + help);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.output.rfind(std::string("usage: ") + program.name + " ", 0), 0u) << run.output;
+      EXPECT_TRUE(Has(run.output, "--help | --version")) << run.output;
+      EXPECT_TRUE(Has(run.output, "modulo 32768")) << "the usage tells what a seed is";
+      EXPECT_EQ(run.errors, "");
+    }
+    const ProcessRun version = RunProcess(program.path + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind(std::string(program.name) + " ", 0), 0u) << version.output;
+    EXPECT_EQ(version.output.find('\n'), version.output.size() - 1) << "one line";
+    EXPECT_EQ(version.errors, "");
+  }
+}
+
+TEST(CommandLines, AUsageErrorIsOneLineThenTheUsageAndStatusTwo) {
+  const struct {
+    const char* program;
+    const char* arguments;
+    const char* said;
+  } cases[] = {
+      {"krenot", "--colour", "unknown option '--colour'"},
+      {"krenot", "-x", "unknown option '-x'"},
+      {"krenot", "-", "unknown option '-'"},
+      {"krenot", "-1", "unknown option '-1'"},
+      {"krenot", "play", "unexpected argument 'play'"},
+      {"krenot", "--seed", "--seed needs a value"},
+      {"krenot", "--seed -1", "--seed takes a whole number from 0 to 999999999, not '-1'"},
+      {"krenot", "--seed=1000000000",
+       "--seed takes a whole number from 0 to 999999999, not '1000000000'"},
+      {"krenot", "--seed=", "--seed takes a whole number from 0 to 999999999, not ''"},
+      {"krenot", "--seed 5x --colour", "--seed takes a whole number from 0 to 999999999, not '5x'"},
+      {"krenot", "--colour --seed 5x", "unknown option '--colour'"},
+      {"krenot", "--record", "--record needs a value"},
+      {"krenot", "--record=", "--record needs a file name"},
+      {"krenot", "--record ''", "--record needs a file name"},
+      {"krenot", "--record= --force", "--record needs a file name"},
+      {"krenot", "--seed= 5", "--seed takes a whole number from 0 to 999999999, not ''"},
+      {"krenot", "--force", "--force goes with --record"},
+      {"krenot", "--force=yes --record x", "'--force' takes no value"},
+      {"krenot", "--help=yes", "'--help' takes no value"},
+      {"krenot-replay", "--seed", "--seed needs a value"},
+      {"krenot-replay", "--seed x1", "--seed takes a whole number from 0, not 'x1'"},
+      {"krenot-replay", "--seed 1000000000",
+       "--seed takes a whole number from 0, not '1000000000'"},
+      {"krenot-replay", "--dir", "--dir needs a value"},
+      {"krenot-replay", "--colour", "unknown option '--colour'"},
+      {"krenot-replay", "--", "unknown option '--'"},
+      {"krenot-replay", "-1", "unknown option '-1'"},
+      {"krenot-replay", "a.txt b.txt", "only one script may be given"},
+      {"krenot-replay", "- -", "only one script may be given"},
+      {"krenot-replay", "a.txt b.txt --seed x", "only one script may be given"},
+      {"krenot-debrief", "", "a script or --class DIR is needed"},
+      {"krenot-debrief", "--colour x", "unknown option '--colour'"},
+      {"krenot-debrief", "-", "unknown option '-'"},
+      {"krenot-debrief", "--seed x a.txt",
+       "--seed takes a whole number from 0 to 999999999, not 'x'"},
+      {"krenot-debrief", "a.txt -o", "-o needs a value"},
+      {"krenot-debrief", "--class", "--class needs a value"},
+      {"krenot-debrief", "a.txt b.txt", "only one script may be given"},
+      {"krenot-debrief", "--class /tmp a.txt",
+       "--class takes the recordings of its folder, neither a script nor --seed"},
+      {"krenot-debrief", "--seed 3 --class /tmp",
+       "--class takes the recordings of its folder, neither a script nor --seed"},
+      {"krenot-debrief", "--class /no/such/folder", "'/no/such/folder' is not a folder"},
+      {"krenot-debrief", "--colour --help", "unknown option '--colour'"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = PathOf(c.program);
+    if (path.empty()) continue;  // the game is not built
+    SCOPED_TRACE(std::string(c.program) + " " + c.arguments);
+    const ProcessRun usage = RunProcess(path + " --help");
+    const ProcessRun run = RunProcess(path + " " + c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(FirstLine(run.errors), std::string(c.program) + ": " + c.said);
+    EXPECT_EQ(AfterFirstLine(run.errors), usage.output) << "the usage follows";
+    EXPECT_EQ(run.output, "");
+  }
+}
+
+TEST(CommandLines, AFolderInPlaceOfAScriptIsRefusedWithoutTheUsage) {
+  TempFolder folder;
+  const ProcessRun replay = RunProcess(std::string(KRENOT_REPLAY) + " " + folder.path());
+  EXPECT_EQ(replay.status, 2);
+  EXPECT_EQ(replay.errors, "krenot-replay: cannot read script '" + folder.path() + "'\n");
+  const ProcessRun debrief = RunProcess(std::string(KRENOT_DEBRIEF) + " " + folder.path());
+  EXPECT_EQ(debrief.status, 2);
+  EXPECT_EQ(debrief.errors, "krenot-debrief: cannot read '" + folder.path() + "'\n");
+}
+
+TEST(CommandLines, TheReplayTakesItsOptionsInEveryForm) {
+  TempFolder folder;
+  folder.Write("keys.txt", kScript);
+  const std::string replay = std::string(KRENOT_REPLAY) + " ";
+  const std::string keys = ShellQuoted(folder.File("keys.txt"));
+  const std::string data = ShellQuoted(KRENOT_DATA_DIR);
+  const ProcessRun plain = RunProcess(replay + "--seed 5 " + keys);
+  ASSERT_EQ(plain.status, 0) << plain.errors;
+  ASSERT_TRUE(Has(plain.output, "\"kind\":\"state\"")) << plain.output.substr(0, 200);
+  for (const std::string& arguments : {
+           "--seed=5 " + keys,
+           keys + " --seed 5",
+           "--seed 7 --seed 5 " + keys,
+           "--seed 5 --dir " + data + " " + keys,
+           "--dir=" + data + " --seed=5 " + keys,
+           "--seed 000005 " + keys,
+       }) {
+    SCOPED_TRACE(arguments);
+    const ProcessRun run = RunProcess(replay + arguments);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, plain.output);
+    EXPECT_EQ(run.errors, "");
+  }
+  // The script from standard input, without a name or as '-'.
+  for (const char* input : {"", "- "}) {
+    const ProcessRun run = RunProcess("{ " + replay + "--seed 5 " + input + "< " + keys + "; }");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, plain.output) << "'" << input << "'";
+  }
+}
+
+TEST(CommandLines, ASeedIsTakenModulo32768) {
+  TempFolder folder;
+  folder.Write("keys.txt", kScript);
+  const std::string replay = std::string(KRENOT_REPLAY) + " ";
+  const std::string keys = ShellQuoted(folder.File("keys.txt"));
+  const struct {
+    int seed;
+    int same;
+  } cases[] = {{32768, 0}, {32768 + 5, 5}, {999999999, 999999999 % 32768}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    const ProcessRun big = RunProcess(replay + "--seed " + std::to_string(c.seed) + " " + keys);
+    const ProcessRun small = RunProcess(replay + "--seed " + std::to_string(c.same) + " " + keys);
+    ASSERT_EQ(big.status, 0) << big.errors;
+    EXPECT_EQ(big.output, small.output);
+  }
+  const ProcessRun other = RunProcess(replay + "--seed 1 " + keys);
+  EXPECT_NE(other.output, RunProcess(replay + "--seed 0 " + keys).output);
+}
+
+TEST(CommandLines, TheDebriefTakesItsOptionsInEveryForm) {
+  TempFolder folder;
+  folder.Write("anna.txt", "# seed 3\n" + kStartUpKeys + "End\n");
+  const std::string debrief = std::string(KRENOT_DEBRIEF) + " ";
+  const std::string anna = ShellQuoted(folder.File("anna.txt"));
+  const ProcessRun plain = RunProcess(debrief + anna);
+  ASSERT_EQ(plain.status, 0) << plain.errors;
+  for (const std::string& arguments : {
+           anna + " -o " + ShellQuoted(folder.File("a.html")),
+           "-o " + ShellQuoted(folder.File("b.html")) + " " + anna,
+           "--seed=3 " + anna + " -o " + ShellQuoted(folder.File("d.html")),
+       }) {
+    SCOPED_TRACE(arguments);
+    const ProcessRun run = RunProcess(debrief + arguments);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, "");
+  }
+  for (const char* page : {"a.html", "b.html"}) EXPECT_EQ(folder.Read(page), plain.output) << page;
+  // The page says where the seed came from: from the command line in both forms.
+  const ProcessRun twoWords = RunProcess(debrief + "--seed 3 " + anna);
+  EXPECT_EQ(twoWords.output, folder.Read("d.html"));
+  EXPECT_NE(twoWords.output, plain.output);
+  const ProcessRun byClass = RunProcess(debrief + "--class=" + ShellQuoted(folder.path()) + " -o " +
+                                        ShellQuoted(folder.path() + "/class.html"));
+  EXPECT_EQ(byClass.status, 0) << byClass.errors;
+}
+
+#ifdef KRENOT_GAME
+
+// Past its command line the game needs a terminal, which the tests' standard input is not: that
+// message alone, without the usage, tells that the line was accepted.
+TEST(CommandLines, TheGameTakesItsOptionsInEveryForm) {
+  TempFolder folder;
+  folder.Write("old.txt", "a trainee's session");
+  const std::string old = ShellQuoted(folder.File("old.txt"));
+  const std::string fresh = ShellQuoted(folder.File("new.txt"));
+  for (const std::string& arguments : {
+           std::string(""),
+           std::string("--seed 0"),
+           std::string("--seed=999999999"),
+           std::string("--seed 5 --seed 6"),
+           "--record " + fresh,
+           "--record=" + fresh + " --seed 17",
+           "--force --record " + old,
+           "--record " + old + " --force --seed=3",
+       }) {
+    SCOPED_TRACE(arguments);
+    const ProcessRun run = RunProcess(std::string(KRENOT_GAME) + " " + arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Has(run.errors, "terminal")) << run.errors;
+    EXPECT_FALSE(Has(run.errors, "usage:")) << run.errors;
+  }
+  EXPECT_EQ(folder.Read("old.txt"), "a trainee's session");
+}
+
+#endif
