@@ -5,56 +5,123 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/fatal.h"
 #include "platform/key_script.h"
+
+namespace {
+
+// What a path that is there but is no ordinary file is; empty for an ordinary file.
+std::string NotAFile(const std::string& path, mode_t mode) {
+  if (S_ISREG(mode)) return {};
+  if (S_ISDIR(mode)) return "'" + path + "' is a folder; a recording is written to a file";
+  const char* kind = S_ISFIFO(mode)                   ? "a FIFO"
+                     : S_ISSOCK(mode)                 ? "a socket"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                                                      : "not a regular file";
+  return "'" + path + "' is " + kind + "; a recording is written to a regular file";
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Holds back the signals that end a program while a line is written, so that the line a signal
+// handler appends never lands inside one; those raised by a fault cannot wait.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigfillset(&held);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS})
+      sigdelset(&held, fault);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
+}  // namespace
 
 std::unique_ptr<SessionRecording> SessionRecording::Create(const std::string& path, bool overwrite,
                                                            std::string& problem) {
   struct stat info {};
   const bool existed = stat(path.c_str(), &info) == 0;
+  if (existed && !(problem = NotAFile(path, info.st_mode)).empty()) return nullptr;
   // O_EXCL creates the file only if there is none, so nothing slips in between check and write;
   // an old file is emptied only when the first key comes, so a session that never starts
-  // leaves it as it was.
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | (overwrite ? 0 : O_EXCL), 0666);
-  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "w");
-  if (file == nullptr) {
+  // leaves it as it was. O_NONBLOCK, in case a FIFO has taken the name since: the open fails or
+  // returns at once, and fstat tells.
+  const int fd =
+      open(path.c_str(),
+           O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (overwrite ? 0 : O_EXCL), 0666);
+  if (fd < 0) {
     problem = errno == EEXIST ? "'" + path + "' exists already"
                               : "cannot write '" + path + "': " + std::strerror(errno);
-    if (fd >= 0) close(fd);
     return nullptr;
   }
-  return std::unique_ptr<SessionRecording>(new SessionRecording(file, path, existed));
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !(problem = NotAFile(path, opened.st_mode)).empty()) {
+    if (problem.empty()) problem = "cannot write '" + path + "': " + std::strerror(errno);
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return std::unique_ptr<SessionRecording>(new SessionRecording(fd, path, existed));
 }
 
 SessionRecording::~SessionRecording() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (fd_ >= 0) close(fd_);
 }
 
-void SessionRecording::Write(const std::string& text) {
+void SessionRecording::Write(const std::string& text, bool fromStart) {
   if (!problem_.empty()) return;
   if (!toFile_) {
+    if (fromStart) text_.clear();
     text_ += text;
     return;
   }
-  if (file_ == nullptr) return;
+  if (fd_ < 0) return;
+  const SignalsHeld held;
   if (!emptied_) {
     emptied_ = true;
-    if (ftruncate(fileno(file_), 0) != 0) {
+    if (ftruncate(fd_, 0) != 0) {
       problem_ = "emptying '" + path_ + "' failed: " + std::strerror(errno);
       return;
     }
   }
-  if (std::fputs(text.c_str(), file_) == EOF || std::fflush(file_) != 0)
-    problem_ = "writing '" + path_ + "' failed: " + std::strerror(errno);
-}
-
-void SessionRecording::Rewind() {
-  if (!toFile_) {
-    text_.clear();
-  } else if (file_ != nullptr && std::fseek(file_, 0, SEEK_SET) != 0) {
-    problem_ = "rewinding '" + path_ + "' failed: " + std::strerror(errno);
+  if (fromStart) {
+    if (lseek(fd_, 0, SEEK_SET) != 0) {
+      problem_ = "rewinding '" + path_ + "' failed: " + std::strerror(errno);
+      return;
+    }
+    written_ = 0;
   }
+  if (!WriteAll(fd_, text)) {
+    problem_ = "writing '" + path_ + "' failed: " + std::strerror(errno);
+    // A part of a line would replay as a bad token, or as another key.
+    if (ftruncate(fd_, written_) == 0) lseek(fd_, written_, SEEK_SET);
+    return;
+  }
+  written_ += static_cast<std::int64_t>(text.size());
 }
 
 void SessionRecording::Seed(std::int32_t seed) {
@@ -62,8 +129,7 @@ void SessionRecording::Seed(std::int32_t seed) {
   seed_ = seed;
   // So far the recording is only the keys before the seed; written again behind the seed line,
   // the longer text covers all of it.
-  Rewind();
-  Write(RecordingSeedLine(seed) + beforeSeed_);
+  Write(RecordingSeedLine(seed) + beforeSeed_, true);
   beforeSeed_.clear();
 }
 
@@ -73,15 +139,35 @@ void SessionRecording::Key(const KeyPress& key) {
   Write(token);
 }
 
+std::string SessionRecording::EndingLine(std::string_view how) {
+  std::string value(how);
+  for (char& c : value)
+    if (c == '\n' || c == '\r') c = ' ';
+  return *RecordingFieldLine("ended", value);
+}
+
+void SessionRecording::End(std::string_view how) {
+  Write(EndingLine(how));
+}
+
 void SessionRecording::Discard() {
-  if (file_ == nullptr) return;
-  std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
   if (!existed_) std::remove(path_.c_str());
 }
 
+void RecordingTerminal::StopIfFailed() {
+  if (recording_.problem().empty()) return;
+  stopped_ = true;
+  Fatal(recording_.problem() + "; the game stopped there, the keys before it are kept", 2);
+}
+
 KeyPress RecordingTerminal::ReadKey() {
+  // The seed line is written between keys.
+  StopIfFailed();
   const KeyPress key = inner_.ReadKey();
   recording_.Key(key);
+  StopIfFailed();
   return key;
 }

@@ -1,23 +1,25 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal.h"
 
 // A session's recording as it is played, one writer for the terminal and the browser: a key
 // script that the replay reads back, the seed line, then every key read, one token a line. To a
-// file each key is written and flushed as it is read, so a crash or a kill loses nothing read
-// before it; in memory (the page, which downloads it) the text is kept.
+// file each key is written as it is read, one write(2) a line, so a crash or a kill loses nothing
+// read before it; in memory (the page, which downloads it) the text is kept.
 class SessionRecording {
  public:
   // Kept in memory.
   SessionRecording() = default;
-  // To a file, which is created; an existing one is overwritten only when overwrite is set. When
-  // the file cannot be created, problem says why.
+  // To a file, which is created; an existing one is overwritten only when overwrite is set. A
+  // recording is an ordinary file: a folder, a FIFO, a device or a socket is refused without
+  // being opened for long (a FIFO nobody reads would block). When the file cannot be had,
+  // problem says why in one line that names it.
   static std::unique_ptr<SessionRecording> Create(const std::string& path, bool overwrite,
                                                   std::string& problem);
   ~SessionRecording();
@@ -28,36 +30,48 @@ class SessionRecording {
   // seed line is put in front of them when the seed comes.
   void Seed(std::int32_t seed);
   void Key(const KeyPress& key);
+  // The last line, saying how the session ended ("end", "window", "signal 15").
+  void End(std::string_view how);
+  static std::string EndingLine(std::string_view how);
 
   // The seed of the first line, once it has come.
   std::optional<std::int32_t> seed() const { return seed_; }
   // What a recording in memory holds so far: the keys read, behind the seed line once it came.
   const std::string& text() const { return text_; }
   // Empty while every write went through; otherwise the first failure, after which nothing more
-  // is written (a script with a gap would replay another session).
+  // is written (a script with a gap would replay another session). The file is cut back to the
+  // whole lines written before it.
   const std::string& problem() const { return problem_; }
+  // The file's descriptor, where a signal handler appends the last line itself; -1 in memory.
+  // Its offset is always at the end of whole lines while the signals that end a program can
+  // come.
+  int fd() const { return fd_; }
   // The session never started: closes the file and removes it, or leaves a file that was there
   // before (with overwrite) as it was.
   void Discard();
 
  private:
-  SessionRecording(std::FILE* file, std::string path, bool existed)
-      : toFile_(true), file_(file), path_(std::move(path)), existed_(existed) {}
-  void Write(const std::string& text);
-  void Rewind();
+  SessionRecording(int fd, std::string path, bool existed)
+      : toFile_(true), fd_(fd), path_(std::move(path)), existed_(existed) {}
+  // Appends text, or writes it over everything from the start.
+  void Write(const std::string& text, bool fromStart = false);
 
   bool toFile_ = false;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::string path_;
   bool existed_ = false;
   bool emptied_ = false;
+  // Bytes of whole lines in the file.
+  std::int64_t written_ = 0;
   std::optional<std::int32_t> seed_;
   std::string beforeSeed_;
   std::string text_;
   std::string problem_;
 };
 
-// Passes everything through to the terminal it wraps and records each key it reads.
+// Passes everything through to the terminal it wraps and records each key it reads. When the
+// recording fails the session stops at once on the fatal path (status 2): a trainee is not to
+// play on unrecorded.
 class RecordingTerminal : public Terminal {
  public:
   RecordingTerminal(Terminal& inner, SessionRecording& recording)
@@ -68,7 +82,13 @@ class RecordingTerminal : public Terminal {
   TimeOfDay Now() override { return inner_.Now(); }
   void Restore() override { inner_.Restore(); }
 
+  // Whether the session was stopped for the recording's problem, which the fatal path has said.
+  bool stopped() const { return stopped_; }
+
  private:
+  void StopIfFailed();
+
   Terminal& inner_;
   SessionRecording& recording_;
+  bool stopped_ = false;
 };

@@ -1,8 +1,9 @@
 // krenot: the game on a real terminal; the data files are read from the current folder first,
 // then from the build's or the installed data folder. Without options it reads nothing of the
 // command line's and writes no file.
-// Exit statuses: 0 End, 1 a data file that cannot be read, 2 a usage or environment error,
-// 128 + n killed by signal n.
+// Exit statuses: 0 End, 1 a data file that cannot be read, 2 a usage or environment error or a
+// recording that cannot be written, 128 + n killed by signal n.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,9 +17,11 @@
 #include "platform/key_script.h"
 #include "platform/ncurses/fatal_report.h"
 #include "platform/ncurses/ncurses_terminal.h"
+#include "platform/ncurses/screen_guard.h"
 #include "platform/recording_terminal.h"
 #include "program/command_line.h"
 #include "program/seed_to_recording.h"
+#include "program/session_ending.h"
 #include "program/session_setup.h"
 
 namespace {
@@ -57,8 +60,9 @@ int main(int argc, char** argv) {
   std::string problem;
   std::unique_ptr<SessionRecording> recording;
   if (record) {
+    // A folder or a FIFO of that name is refused by the recording itself, which says what it is.
     std::error_code ignored;
-    if (!force && std::filesystem::exists(*record, ignored)) {
+    if (!force && std::filesystem::is_regular_file(*record, ignored)) {
       std::fprintf(stderr, "krenot: '%s' exists already; --force overwrites it\n", record->c_str());
       return 2;
     }
@@ -67,6 +71,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "krenot: %s\n", problem.c_str());
       return 2;
     }
+    // A limit on the size of files then fails a write, which stops the game with a message,
+    // instead of killing it.
+    std::signal(SIGXFSZ, SIG_IGN);
   }
 
   const std::unique_ptr<NcursesTerminal> terminal = NcursesTerminal::Open(problem);
@@ -83,14 +90,23 @@ int main(int argc, char** argv) {
     recorder.emplace(*terminal, *recording);
     seedWatcher.emplace(*recording);
     game.watcher = &*seedWatcher;
+    NoteSignalsIn(recording->fd(),
+                  [](int signal) { return SessionRecording::EndingLine(SignalEnding(signal)); });
   }
   const SessionResult result =
       PlaySession(recorder ? static_cast<Terminal&>(*recorder) : *terminal, game);
+  if (recording) {
+    StopNotingSignals();
+    recording->End(SessionEnding(result));
+  }
   int status = result.status;
   if (result.ending == SessionResult::Ending::kFatal)
     status = ReportFatalError(*terminal, FatalError(result.message, result.status), stderr);
   terminal->Restore();
-  if (recording && !recording->problem().empty())
+  // A failure during play has stopped the game and been said; one after it (the last line) not.
+  if (recording && !recording->problem().empty() && !recorder->stopped()) {
     std::fprintf(stderr, "krenot: the recording is incomplete: %s\n", recording->problem().c_str());
+    status = 2;
+  }
   return status;
 }

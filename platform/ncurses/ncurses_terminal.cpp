@@ -366,7 +366,10 @@ void NcursesTerminal::ShowNotice() {
   wchar_t size[80];
   std::swprintf(size, 80, L"Окно терминала %dx%d, а нужно %dx%d", COLS, LINES, kNeededColumns,
                 kNeededRows);
-  const std::wstring lines[] = {size, L"Увеличьте окно", L"или нажмите End, чтобы выйти"};
+  // Only End leaves, and leaving ends the game: a key the trainee meant for the game (Esc) must
+  // not throw it away.
+  const std::wstring lines[] = {size, L"Увеличьте окно, чтобы продолжить игру",
+                                L"Выйти из игры можно только клавишей End"};
   const int count = 3;
   const int top = std::max(0, (LINES - count) / 2);
   std::string out = encoder_.ClearAll(kBlankAttribute, COLS, LINES);
@@ -423,8 +426,8 @@ KeyPress NcursesTerminal::ReadKey() {
         static_cast<std::uint32_t>(ch));
     if (!key) continue;
     if (noticeShown_) {
-      // The game cannot be seen, so its keys wait; leaving needs no view of it.
-      if (IsExtended(*key, kKeyEnd) || IsPlain(*key, kKeyEsc)) LeaveAtOnce(0);
+      // The game cannot be seen, so its keys are dropped; leaving needs no view of it.
+      if (IsExtended(*key, kKeyEnd)) LeaveAtOnce(0);
       continue;
     }
     return *key;

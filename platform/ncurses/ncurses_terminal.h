@@ -26,7 +26,7 @@ class NcursesTerminal : public Terminal {
 
   void Present(const ScreenFrame& frame) override;
   // Waits for a key the game knows. Resizes are handled here; while the size notice shows, End
-  // or Esc leaves the program with status 0, as End does in the game.
+  // leaves the program with status 0, as End does in the game, and every other key is dropped.
   KeyPress ReadKey() override;
   TimeOfDay Now() override;
   void Restore() override;

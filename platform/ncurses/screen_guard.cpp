@@ -17,21 +17,45 @@ termios shellModes{};
 bool haveShellModes = false;
 volatile std::sig_atomic_t armed = 0;
 
-void EmergencyRestore() {
-  if (!armed) return;
-  armed = 0;
+// Those asked for (unless ignored at the start) and those of a crash.
+constexpr int kAsked[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr int kMaxSignal = 32;
+constexpr std::size_t kMaxNote = 64;
+struct Note {
+  char text[kMaxNote];
+  std::size_t length = 0;
+};
+Note notes[kMaxSignal];
+int noteFd = -1;
+volatile std::sig_atomic_t noting = 0;
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
   std::size_t done = 0;
-  while (done < sequenceLength) {
-    const ssize_t n = write(terminalFd, sequence + done, sequenceLength - done);
+  while (done < length) {
+    const ssize_t n = write(fd, bytes + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
+}
+
+void WriteNote(int signal) {
+  if (!noting) return;
+  noting = 0;
+  if (signal > 0 && signal < kMaxSignal) WriteAll(noteFd, notes[signal].text, notes[signal].length);
+}
+
+void EmergencyRestore() {
+  if (!armed) return;
+  armed = 0;
+  WriteAll(terminalFd, sequence, sequenceLength);
   if (haveShellModes) tcsetattr(terminalFd, TCSADRAIN, &shellModes);
 }
 
 void OnSignal(int signal) {
   const int savedErrno = errno;
+  WriteNote(signal);
   EmergencyRestore();
   // SA_RESETHAND has put the default action back; the raised signal waits until we return.
   raise(signal);
@@ -54,8 +78,8 @@ void Catch(int signal, bool unlessIgnored) {
 void InstallScreenGuard(int fd) {
   terminalFd = fd;
   haveShellModes = tcgetattr(fd, &shellModes) == 0;
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) Catch(signal, true);
-  for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) Catch(signal, false);
+  for (const int signal : kAsked) Catch(signal, true);
+  for (const int signal : kCrashes) Catch(signal, false);
 }
 
 void ArmScreenGuard(const std::string& restoreSequence) {
@@ -67,4 +91,22 @@ void ArmScreenGuard(const std::string& restoreSequence) {
 
 void DisarmScreenGuard() {
   armed = 0;
+}
+
+void NoteSignalsIn(int fd, const std::function<std::string(int)>& lineFor) {
+  noting = 0;
+  const auto workOut = [&](int signal) {
+    const std::string line = lineFor(signal);
+    Note& note = notes[signal];
+    note.length = line.size() < kMaxNote ? line.size() : 0;
+    std::memcpy(note.text, line.data(), note.length);
+  };
+  for (const int signal : kAsked) workOut(signal);
+  for (const int signal : kCrashes) workOut(signal);
+  noteFd = fd;
+  noting = 1;
+}
+
+void StopNotingSignals() {
+  noting = 0;
 }

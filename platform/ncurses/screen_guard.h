@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The emergency way out. A signal handler may only write(2) and tcsetattr, so the bytes that
@@ -16,3 +17,11 @@ void ArmScreenGuard(const std::string& restoreSequence);
 
 // The terminal has been given back the ordinary way.
 void DisarmScreenGuard();
+
+// From now on a signal first appends lineFor(signal) to the file fd (a recording's last line,
+// saying how it ended), worked out now for each signal caught. The writer of fd holds the signals
+// back while it writes, so the line comes after whole lines.
+void NoteSignalsIn(int fd, const std::function<std::string(int)>& lineFor);
+
+// The file's last line is written the ordinary way, or the file is closed.
+void StopNotingSignals();

@@ -6,9 +6,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "encoding/cp866.h"
+#include "platform/key_script.h"
 #include "tests/platform/tmux_game.h"
 #include "tests/support/temp_folder.h"
 
@@ -16,6 +19,13 @@ namespace {
 
 bool ShowsNotice(const TmuxSession& s) {
   return Shows(s, "а нужно 80x25");
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 bool IsEmptyFolder(const std::string& path) {
@@ -84,16 +94,32 @@ TEST(GameInTmux, ATerminalOneRowShortShowsTheSizeNoticeUntilEnlarged) {
   ExpectLeftCleanly(s);
 }
 
-TEST(GameInTmux, EndOrEscOnTheSizeNoticeLeavesAtOnce) {
+// The notice is all the trainee sees: only End leaves, so that no key meant for the game ends
+// it, and the recording says that the session ended there.
+TEST(GameInTmux, OnTheSizeNoticeOnlyEndLeavesAndTheRecordingSaysSo) {
   SKIP_WITHOUT_TMUX();
-  for (const char* key : {"End", "Escape"}) {
-    SCOPED_TRACE(key);
-    TmuxSession s(KRENOT_GAME, 60, 20);
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return ShowsNotice(s); }));
-    s.Keys(key);
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
-    ExpectLeftCleanly(s);
-  }
+  TmuxSession s(std::string(KRENOT_GAME) + " --seed 5 --record session.txt", 80, 25);
+  StartToMainMenu(s);
+  s.Resize(80, 20);
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return ShowsNotice(s) && Shows(s, "80x20"); }));
+  EXPECT_TRUE(Shows(s, "только клавишей End")) << "the notice says which key leaves";
+  s.Keys("Escape");
+  // Keys and resizes are taken in turn: once the notice names the new size, Esc has been read.
+  s.Resize(70, 20);
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(s, "70x20"); }));
+  EXPECT_FALSE(s.Ended()) << "Esc left the game";
+  s.Resize(80, 25);
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(s, kStartUpSteps.back().shows); }));
+  EXPECT_FALSE(s.Ended());
+
+  s.Resize(80, 20);
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return ShowsNotice(s); }));
+  s.Keys("End");
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
+  ExpectLeftCleanly(s);
+  // Neither the Esc nor the End of the notice is a key of the game.
+  EXPECT_EQ(ReadFile(s.Folder() + "/session.txt"),
+            RecordingSeedLine(5) + "Space\nSpace\nSpace\nEsc\n# ended: window\n");
 }
 
 // The current folder is searched first, so a bad copy there stops start-up at the first picture
@@ -158,6 +184,113 @@ TEST(GameInTmux, SignalsGiveTheTerminalBackAndEndTheProcessByTheSignal) {
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
     EXPECT_EQ(s.ExitStatus(), 128 + c.signal);
     ExpectTerminalGivenBack(s);
+  }
+}
+
+TEST(GameInTmux, ASignalEndsARecordingWithALineSayingWhichAfterEveryKeyRead) {
+  SKIP_WITHOUT_TMUX();
+  struct Case {
+    const char* name;
+    const char* keys;  // typed, or nullptr to send the signal with kill
+    int signal;
+  };
+  const Case cases[] = {
+      {"Ctrl-C", "C-c", SIGINT},
+      {"SIGTERM", nullptr, SIGTERM},
+      {"SIGHUP", nullptr, SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxSession s(std::string(KRENOT_GAME) + " --seed 7 --record session.txt", 80, 25);
+    StartToMainMenu(s);
+    Press(s, {"Right", "ПОЛУЧИТЬ СПРАВКУ"});
+    if (c.keys != nullptr) {
+      s.Keys(c.keys);
+    } else {
+      const int pid = s.CommandPid();
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(kill(pid, c.signal), 0);
+    }
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
+    EXPECT_EQ(s.ExitStatus(), 128 + c.signal);
+    ExpectTerminalGivenBack(s);
+    EXPECT_EQ(ReadFile(s.Folder() + "/session.txt"),
+              RecordingSeedLine(7) + "Space\nSpace\nSpace\nEsc\nRight\n# ended: signal " +
+                  std::to_string(c.signal) + "\n");
+  }
+}
+
+// A recording is an ordinary file that takes every key: anything else is refused before the game
+// starts, and a write that fails stops the game at once, the keys before it kept.
+TEST(GameInTmux, ARecordingThatCannotBeKeptIsRefusedOrStopsTheGame) {
+  SKIP_WITHOUT_TMUX();
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::string command;           // run in the game's folder
+    std::vector<PaneStep> played;  // in the main menu, before lastKey
+    const char* lastKey;           // nullptr when the game is not to start
+    const char* message;           // the start of the one line written
+    fs::file_type type;            // of session.txt afterwards
+    const char* content;           // of a regular session.txt
+  };
+  const std::string game = std::string(KRENOT_GAME) + " --seed 42 --record session.txt";
+  const Case cases[] = {
+      // Opened for writing, a FIFO nobody reads would hold the game before it starts.
+      {"a FIFO",
+       "mkfifo session.txt; " + game + " --force",
+       {},
+       nullptr,
+       "krenot: 'session.txt' is a FIFO; a recording is written to a regular file",
+       fs::file_type::fifo,
+       nullptr},
+      {"a folder",
+       "mkdir session.txt; " + game,
+       {},
+       nullptr,
+       "krenot: 'session.txt' is a folder; a recording is written to a file",
+       fs::file_type::directory,
+       nullptr},
+      {"an existing file",
+       "echo Anna > session.txt; " + game,
+       {},
+       nullptr,
+       "krenot: 'session.txt' exists already; --force overwrites it",
+       fs::file_type::regular,
+       "Anna\n"},
+      // 40 bytes take the seed line and five keys; the sixth does not fit.
+      {"a write that fails",
+       "prlimit --fsize=40 " + game,
+       {{"Right", "ПОЛУЧИТЬ СПРАВКУ"}},
+       "Right",
+       "krenot: writing 'session.txt' failed: File too large; the game stopped there, the keys "
+       "before it are kept",
+       fs::file_type::regular,
+       "# seed 42\nSpace\nSpace\nSpace\nEsc\nRight\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxSession s(c.command, 80, 25);
+    if (c.lastKey != nullptr) {
+      StartToMainMenu(s);
+      PressAll(s, c.played);
+      if (HasFatalFailure()) return;
+      s.Keys(c.lastKey);
+    }
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
+    EXPECT_EQ(s.ExitStatus(), 2);
+    ExpectTerminalGivenBack(s);
+    std::vector<std::string> written;
+    for (const std::string& line : s.LinesWithHistory())
+      if (line.find_first_not_of(' ') != std::string::npos)
+        written.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    ASSERT_EQ(written.size(), 1u) << "one line, on the shell's own screen";
+    EXPECT_EQ(written[0], c.message);
+    const std::string file = s.Folder() + "/session.txt";
+    EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+    if (c.content != nullptr) {
+      EXPECT_EQ(ReadFile(file), c.content);
+    }
   }
 }
 

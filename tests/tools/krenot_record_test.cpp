@@ -153,7 +153,8 @@ TEST(RecordInTmux, ARealSessionReplaysToTheScreenTheTraineeSaw) {
   ASSERT_TRUE(seed) << recording;
   EXPECT_LE(*seed, 240) << "hour + minute + second + hundredths";
   EXPECT_EQ(recording.substr(recording.find('\n') + 1),
-            "Space\nSpace\nSpace\nEsc\nRight\nRight\nEnter\nEnter\nSpace\nEsc\nEnd\n");
+            "Space\nSpace\nSpace\nEsc\nRight\nRight\nEnter\nEnter\nSpace\nEsc\nEnd\n"
+            "# ended: end\n");
 
   // Up to the key that left the weather report, the replay shows what the terminal showed.
   folder.Write("cut.txt", recording.substr(0, recording.rfind("Space\nEsc\nEnd\n")));

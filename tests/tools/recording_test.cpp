@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include "frame/play_session.h"
 #include "platform/key_script.h"
 #include "platform/recording_terminal.h"
+#include "program/session_ending.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/recorded_session.h"
@@ -133,13 +138,127 @@ TEST(SessionRecording, AnExistingFileIsKeptUnlessOverwritingIsAsked) {
   EXPECT_NE(problem.find("cannot write"), std::string::npos) << problem;
 }
 
-TEST(SessionRecording, AFailedWriteIsReportedAndStopsTheRecording) {
+TEST(SessionRecording, OnlyARegularFileTakesARecordingAndWhatIsThereIsLeftAsItWas) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.File("folder"));
+  ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string problem;
+  } cases[] = {
+      {folder.File("folder"),
+       "'" + folder.File("folder") + "' is a folder; a recording is written to a file"},
+      // Opened for writing, a FIFO with no reader would block.
+      {folder.File("fifo"),
+       "'" + folder.File("fifo") + "' is a FIFO; a recording is written to a regular file"},
+      {"/dev/null", "'/dev/null' is a device; a recording is written to a regular file"},
+  };
+  for (const auto& c : cases) {
+    for (const bool overwrite : {false, true}) {
+      SCOPED_TRACE(c.path + (overwrite ? " overwrite" : ""));
+      std::string problem;
+      EXPECT_FALSE(SessionRecording::Create(c.path, overwrite, problem));
+      EXPECT_EQ(problem, c.problem);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("folder")));
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.File("fifo")));
+}
+
+// A file size limit makes a write fail part way, as a full disk does; SIGXFSZ is ignored, as the
+// game ignores it while recording.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit limit = before_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*previous_)(int) = nullptr;
+};
+
+TEST(SessionRecording, AFailedWriteStopsTheRecordingAtTheWholeLinesBeforeIt) {
+  TempFolder folder;
   std::string problem;
-  const std::unique_ptr<SessionRecording> r = SessionRecording::Create("/dev/full", true, problem);
-  if (!r) GTEST_SKIP() << "no /dev/full here";
-  r->Seed(1);
-  r->Key({kKeyEnter, false});
-  EXPECT_NE(r->problem().find("failed"), std::string::npos) << r->problem();
+  const std::unique_ptr<SessionRecording> r =
+      SessionRecording::Create(folder.File("r.txt"), false, problem);
+  ASSERT_TRUE(r) << problem;
+  {
+    const FileSizeLimit limit(20);
+    r->Seed(42);                 // 10 bytes
+    r->Key({kKeyRight, true});   // 16
+    r->Key({kKeyEnter, false});  // 22: two bytes too many
+    r->Key({kKeySpace, false});
+    r->End("end");
+  }
+  EXPECT_EQ(r->problem(), "writing '" + folder.File("r.txt") + "' failed: File too large");
+  EXPECT_EQ(folder.Read("r.txt"), "# seed 42\nRight\n") << "no part of a line, nothing after";
+  // Where a signal's last line would go.
+  EXPECT_EQ(lseek(r->fd(), 0, SEEK_CUR), 16);
+}
+
+TEST(RecordingTerminal, AFailedWriteStopsTheSessionOnTheFatalPathWithStatusTwo) {
+  TempFolder folder;
+  std::string problem;
+  const std::unique_ptr<SessionRecording> recording =
+      SessionRecording::Create(folder.File("r.txt"), false, problem);
+  ASSERT_TRUE(recording) << problem;
+  Harness h("Space Space Space Esc Right Right Enter");
+  h.terminal().SetNow(kSessionClock);
+  RecordingTerminal recorder(h.terminal(), *recording);
+  SeedToRecording seed(*recording);
+  GameOptions options;
+  options.watcher = &seed;
+  SessionResult result;
+  {
+    // The seed line (9 bytes) and four keys.
+    const FileSizeLimit limit(9 + 18 + 4);
+    result = PlaySession(recorder, options);
+  }
+  EXPECT_EQ(result.ending, SessionResult::Ending::kFatal);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.message, "writing '" + folder.File("r.txt") +
+                                "' failed: File too large; the game stopped there, the keys "
+                                "before it are kept");
+  EXPECT_TRUE(recorder.stopped());
+  EXPECT_EQ(folder.Read("r.txt"), "# seed 3\nSpace\nSpace\nSpace\nEsc\n");
+  EXPECT_EQ(h.terminal().KeysLeft(), 2u) << "the keys after the failed one are not played";
+}
+
+TEST(SessionRecording, TheLastLineSaysHowTheSessionEnded) {
+  const struct {
+    SessionResult result;
+    const char* line;
+  } cases[] = {
+      {{SessionResult::Ending::kEnd, 0, ""}, "# ended: end\n"},
+      {{SessionResult::Ending::kFatal, 0, ""}, "# ended: window\n"},
+      {{SessionResult::Ending::kFatal, 1, "data file ./ii1.tmp is 5 bytes"},
+       "# ended: error: data file ./ii1.tmp is 5 bytes\n"},
+      {{SessionResult::Ending::kFatal, 1, "a name\nof two lines"},
+       "# ended: error: a name of two lines\n"},
+  };
+  for (const auto& c : cases) {
+    SessionRecording memory;
+    memory.Seed(9);
+    memory.Key({kKeyEnd, true});
+    memory.End(SessionEnding(c.result));
+    EXPECT_EQ(memory.text(), std::string("# seed 9\nEnd\n") + c.line);
+    // A comment to the tools: the same keys with or without it.
+    EXPECT_EQ(KeysOf(memory.text()), KeysOf("End"));
+    EXPECT_EQ(RecordingFields(memory.text()).back().name, "ended");
+  }
+  EXPECT_EQ(SessionRecording::EndingLine(SignalEnding(15)), "# ended: signal 15\n");
 }
 
 TEST(SessionRecording, InMemoryItHoldsWhatTheFileHolds) {
