@@ -311,3 +311,50 @@ test('nothing runs while the game waits for a key', async (t) => {
   assert.deepEqual(game.errors, []);
   await Close(game);
 });
+
+// WCAG's contrast ratio of two CSS colours "rgb(r, g, b)".
+function Contrast(first, second) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((value) => {
+      const c = Number(value) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+test('the texts around the screen have a contrast of at least 4.5 to 1', async () => {
+  // Past the title pages, so that the seed shows; the screen without the keys, so that the focus
+  // hint does.
+  const game = await OpenGame('?seed=3');
+  await Press(game, kStartUpKeys);
+  await game.page.evaluate(() => document.getElementById('screen').blur());
+  const looks = await game.page.evaluate(() => {
+    const ids = ['focus-hint', 'seed', 'download', 'keys-hint'];
+    return ids.map((id) => {
+      const element = document.getElementById(id);
+      // The colour behind the text: the first background that is not transparent.
+      let behind = element;
+      while (behind.parentElement !== null &&
+             getComputedStyle(behind).backgroundColor === 'rgba(0, 0, 0, 0)') {
+        behind = behind.parentElement;
+      }
+      const strong = element.querySelector('strong');
+      return {id, shown: element.checkVisibility(), text: element.textContent.trim(),
+              colours: [getComputedStyle(element).color,
+                        ...(strong === null ? [] : [getComputedStyle(strong).color])],
+              background: getComputedStyle(behind).backgroundColor};
+    });
+  });
+  for (const {id, shown, text, colours, background} of looks) {
+    assert.ok(shown && text !== '', `${id} is not shown`);
+    for (const colour of colours) {
+      const ratio = Contrast(colour, background);
+      assert.ok(ratio >= 4.5, `${id}: ${colour} on ${background} is ${ratio.toFixed(2)} to 1`);
+    }
+  }
+  assert.deepEqual(game.errors, []);
+  await Close(game);
+});
