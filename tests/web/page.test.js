@@ -16,6 +16,7 @@ const site = process.env.KRENOT_SITE || path.join(root, 'build-web/site');
 const replayTool = process.env.KRENOT_REPLAY || path.join(root, 'build/krenot-replay');
 const chromiumPath = process.env.KRENOT_CHROMIUM || '/usr/bin/chromium';
 const {chromium} = require(path.join(root, 'build-web/node_modules/playwright-core'));
+const ScreenText = require(path.join(root, 'web/screen_text.js'));
 
 const kStartUpKeys = 'Space Space Space Esc';
 
@@ -127,6 +128,16 @@ function Cells(game) {
   return game.page.evaluate(() => krenotCells());
 }
 
+// The screen's text copy for screen readers, row by row, and what the live region says.
+function Mirror(game) {
+  return game.page.evaluate(() => document.getElementById('screen-text').textContent.split('\n'));
+}
+
+function Said(game) {
+  return game.page.evaluate(
+      () => [...document.getElementById('screen-changes').children].map((line) => line.textContent));
+}
+
 async function ExpectReplayScreen(game, script, seed) {
   const cells = await Cells(game);
   const replay = Replay(script, seed);
@@ -134,6 +145,7 @@ async function ExpectReplayScreen(game, script, seed) {
   assert.deepEqual(cells.text, replay.text);
   assert.deepEqual(cells.attr, replay.attr);
   assert.deepEqual(cells.cursor, replay.cursor);
+  assert.deepEqual(await Mirror(game), replay.text);
 }
 
 test('the title screen shows in 40 columns as the replay has it', async () => {
@@ -311,6 +323,60 @@ test('nothing runs while the game waits for a key', async (t) => {
   assert.deepEqual(game.errors, []);
   await Close(game);
 });
+
+test('a text copy follows the screen and the live region says only what the last key changed',
+     async () => {
+       const game = await OpenGame('?seed=3');
+       const {page} = game;
+       assert.deepEqual(await page.evaluate(() => {
+         const copy = document.getElementById('screen-text');
+         const live = document.getElementById('screen-changes');
+         return [copy.tagName, copy.getAttribute('role'), copy.getAttribute('aria-label'),
+                 live.getAttribute('aria-live')];
+       }), ['PRE', 'region', 'Экран игры текстом', 'polite']);
+       // Screen readers find the copy, named, with its rows, though it is not shown.
+       const cdp = await page.context().newCDPSession(page);
+       const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+       await cdp.detach();
+       const region = nodes.find((node) => node.role?.value === 'region');
+       assert.equal(region?.name?.value, 'Экран игры текстом');
+       const title = Replay('', 3);
+       assert.ok(nodes.some((node) => node.role?.value === 'StaticText' &&
+                                      String(node.name?.value).includes(title.text[12].trim())));
+       // The first screen is all new.
+       assert.deepEqual(await Mirror(game), title.text);
+       assert.deepEqual(await Said(game), ScreenText.announcement(null, title));
+
+       // Each key: the copy is krenot-replay's screen, and the region says what changed since
+       // the key before. From the title pages through the main menu, a pop-up menu, the map
+       // again and the station dialog.
+       const script =
+           `${kStartUpKeys} Right Right Down Home Enter Down Down Up Down*3 Esc Right*3 Enter ` +
+           'Enter Right Left';
+       let keys = '';
+       let before = title;
+       for (const key of Tokens(script)) {
+         keys += ` ${key}`;
+         await Press(game, key);
+         const after = Replay(keys, 3);
+         assert.deepEqual(await Mirror(game), after.text, keys);
+         assert.deepEqual(await Said(game), ScreenText.announcement(before, after), keys);
+         before = after;
+       }
+       assert.deepEqual(game.errors, []);
+       await Close(game);
+
+       // What it says, for a few keys of the main menu.
+       const menu = await OpenGame('?seed=3');
+       await Press(menu, kStartUpKeys);
+       for (const [key, said] of [['Right', ['Справка', 'ПОЛУЧИТЬ СПРАВКУ']],
+                                  ['Down', []],  // the main menu has no use for it
+                                  ['Home', ['Сервис', 'ВЫЗВАТЬ СЛУЖЕБНУЮ ПРОГРАММУ']]]) {
+         await Press(menu, key);
+         assert.deepEqual(await Said(menu), said, key);
+       }
+       await Close(menu);
+     });
 
 // WCAG's contrast ratio of two CSS colours "rgb(r, g, b)".
 function Contrast(first, second) {
