@@ -94,7 +94,8 @@
     focusHint.hidden = state.over;
   });
   canvas.addEventListener('mousedown', () => canvas.focus());
-  window.addEventListener('resize', fitScreen);
+  // The window, and whatever shares it with the screen (the bar, the keyboard notice), size it.
+  new ResizeObserver(fitScreen).observe(canvas.parentElement);
 
   function seed() {
     return Module._krenot_seed();

@@ -80,9 +80,11 @@ function Replay(script, seed) {
   return JSON.parse(lines[lines.length - 1]);
 }
 
-// A page of the game; errors collects what it logged as an error.
-async function OpenGame(query = '', options = {}) {
+// A page of the game; errors collects what it logged as an error. init runs in the page before
+// its own scripts.
+async function OpenGame(query = '', options = {}, init = null) {
   const context = await browser.newContext({acceptDownloads: true, ...options});
+  if (init !== null) await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (message) => {
@@ -392,13 +394,14 @@ function Contrast(first, second) {
 }
 
 test('the texts around the screen have a contrast of at least 4.5 to 1', async () => {
-  // Past the title pages, so that the seed shows; the screen without the keys, so that the focus
-  // hint does.
-  const game = await OpenGame('?seed=3');
+  // A narrow window, so that the keyboard notice shows; past the title pages, so that the seed
+  // does; the screen without the keys, so that the focus hint does.
+  const game = await OpenGame('?seed=3', {viewport: {width: 600, height: 600}});
   await Press(game, kStartUpKeys);
   await game.page.evaluate(() => document.getElementById('screen').blur());
   const looks = await game.page.evaluate(() => {
-    const ids = ['focus-hint', 'seed', 'download', 'keys-hint'];
+    const ids = ['focus-hint', 'seed', 'download', 'keys-hint', 'keyboard-notice',
+                 'keyboard-notice-narrow'];
     return ids.map((id) => {
       const element = document.getElementById(id);
       // The colour behind the text: the first background that is not transparent.
@@ -424,3 +427,68 @@ test('the texts around the screen have a contrast of at least 4.5 to 1', async (
   assert.deepEqual(game.errors, []);
   await Close(game);
 });
+
+test('a narrow window or a touch screen without a keyboard says that a keyboard is needed',
+     async () => {
+       const touch = {isMobile: true, hasTouch: true};
+       const cases = [
+         {name: 'a desktop window', options: {viewport: {width: 1234, height: 777}},
+          narrow: false, touch: false},
+         {name: 'a narrow window', options: {viewport: {width: 600, height: 700}},
+          narrow: true, touch: false},
+         {name: 'a tablet', options: {viewport: {width: 1024, height: 768}, ...touch},
+          narrow: false, touch: true},
+         {name: 'a phone', options: {viewport: {width: 390, height: 844}, deviceScaleFactor: 3,
+                                     ...touch},
+          narrow: true, touch: true},
+         // A laptop with a touch screen: its touchpad is a fine pointer, which the browser's
+         // emulation cannot add, so the page is told of it.
+         {name: 'a touch screen and a touchpad',
+          options: {viewport: {width: 1234, height: 777}, ...touch},
+          init: () => {
+            const matchMedia = window.matchMedia.bind(window);
+            window.matchMedia = (query) => (query === '(any-pointer: fine)'
+                                                ? {media: query, matches: true,
+                                                   addEventListener: () => {}}
+                                                : matchMedia(query));
+          },
+          narrow: false, touch: false},
+       ];
+       const Shown = (game) => game.page.evaluate(() => {
+         const shown = (id) => document.getElementById(id).checkVisibility();
+         const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+         return {notice: shown('keyboard-notice'), narrow: shown('keyboard-notice-narrow'),
+                 touch: shown('keyboard-notice-touch'),
+                 text: document.getElementById('keyboard-notice').innerText,
+                 noticeBox: box('keyboard-notice'), screenBox: box('screen'),
+                 consoleBox: box('console')};
+       });
+       // The game stays on the page, under the notice and whole in the room left to it.
+       const ExpectGameShown = (shown, name) => {
+         const {noticeBox, screenBox, consoleBox} = shown;
+         assert.ok(screenBox.width > 0 && screenBox.height > 0, name);
+         if (shown.notice) assert.ok(screenBox.top >= noticeBox.bottom - 0.01, name);
+         assert.ok(screenBox.top >= consoleBox.top - 0.01 &&
+                   screenBox.bottom <= consoleBox.bottom + 0.01, name);
+       };
+       for (const {name, options, init, narrow, touch: touchOnly} of cases) {
+         const game = await OpenGame('?seed=3', options, init);
+         const shown = await Shown(game);
+         assert.deepEqual([shown.notice, shown.narrow, shown.touch],
+                          [narrow || touchOnly, narrow, touchOnly], name);
+         if (shown.notice) assert.match(shown.text, /^Для игры нужна клавиатура\./, name);
+         if (touchOnly) assert.match(shown.text, /Подключите клавиатуру/, name);
+         if (narrow) assert.match(shown.text, /80×25 не помещается/, name);
+         ExpectGameShown(shown, name);
+         await ExpectReplayScreen(game, '', 3);
+         // A key from a keyboard shows there is one; the window stays as narrow as it was.
+         await Press(game, 'Space');
+         const afterKey = await Shown(game);
+         assert.deepEqual([afterKey.notice, afterKey.narrow, afterKey.touch],
+                          [narrow, narrow, false], name);
+         ExpectGameShown(afterKey, name);
+         await ExpectReplayScreen(game, 'Space', 3);
+         assert.deepEqual(game.errors, []);
+         await Close(game);
+       }
+     });
