@@ -36,7 +36,7 @@ if missing:
 PY
 cp /usr/share/doc/fonts-dejavu-core/copyright "$out/LICENSE-DejaVu.txt"
 
-cp web/index.html web/style.css web/screen.js web/page.js "$out/"
+cp web/*.html web/*.css web/*.js "$out/"
 cp build-web/web/krenot.js build-web/web/krenot.wasm "$out/"
 
 total=0

@@ -1,13 +1,16 @@
 'use strict';
 
 // The page around the game: starts the module once the font is there, hands it the keys, draws
-// its frames, offers the session so far as a recording, and shows when the game has ended.
+// its frames (and mirrors them as text for screen readers), offers the session so far as a
+// recording, and shows when the game has ended.
 // Test hooks: krenotCells() gives the screen as shown, krenotState() where the game is.
 (() => {
   const canvas = document.getElementById('screen');
   const overlay = document.getElementById('overlay');
   const downloadButton = document.getElementById('download');
   const focusHint = document.getElementById('focus-hint');
+  const mirror = new KrenotScreenMirror(document.getElementById('screen-text'),
+                                        document.getElementById('screen-changes'));
   const params = new URLSearchParams(window.location.search);
   const seedParameter = params.get('seed');
 
@@ -32,6 +35,7 @@
     // The scenario is chosen after the title pages.
     if (!state.seedShown) showSeed();
     screen.present(bytes, columns, cursorColumn, cursorRow);
+    mirror.show(screen.cells());
     if (timings.titleShownMs === null) timings.titleShownMs = performance.now();
   }
 
@@ -43,6 +47,7 @@
 
   function nextKey() {
     state.waiting = true;
+    mirror.settle();
     return new Promise((resolve) => {
       wake = resolve;
     });
@@ -89,7 +94,8 @@
     focusHint.hidden = state.over;
   });
   canvas.addEventListener('mousedown', () => canvas.focus());
-  window.addEventListener('resize', fitScreen);
+  // The window, and whatever shares it with the screen (the bar, the keyboard notice), size it.
+  new ResizeObserver(fitScreen).observe(canvas.parentElement);
 
   function seed() {
     return Module._krenot_seed();

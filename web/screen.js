@@ -11,7 +11,7 @@ class KrenotScreen {
     '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
   ];
 
-  static rows = 25;
+  static rows = KrenotScreenText.rows;
 
   // DejaVu Sans Mono in font units: the advance of every glyph and the line from descender to
   // ascender, which the box-drawing glyphs span exactly.
@@ -78,20 +78,8 @@ class KrenotScreen {
 
   // The cells as shown, in the replay tool's terms: rows of text and rows of attribute hex.
   cells() {
-    const text = [];
-    const attr = [];
-    for (let row = 0; row < KrenotScreen.rows; ++row) {
-      let line = '';
-      let hex = '';
-      for (let column = 0; column < this.columns; ++column) {
-        const at = 2 * (row * this.columns + column);
-        line += this.glyphs[this.bytes[at]];
-        hex += this.bytes[at + 1].toString(16).padStart(2, '0');
-      }
-      text.push(line);
-      attr.push(hex);
-    }
-    return {columns: this.columns, text, attr, cursor: this.cursor.slice()};
+    return {...KrenotScreenText.fromCells(this.bytes, this.columns, this.glyphs),
+            cursor: this.cursor.slice()};
   }
 
   draw() {

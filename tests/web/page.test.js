@@ -16,6 +16,7 @@ const site = process.env.KRENOT_SITE || path.join(root, 'build-web/site');
 const replayTool = process.env.KRENOT_REPLAY || path.join(root, 'build/krenot-replay');
 const chromiumPath = process.env.KRENOT_CHROMIUM || '/usr/bin/chromium';
 const {chromium} = require(path.join(root, 'build-web/node_modules/playwright-core'));
+const ScreenText = require(path.join(root, 'web/screen_text.js'));
 
 const kStartUpKeys = 'Space Space Space Esc';
 
@@ -79,9 +80,11 @@ function Replay(script, seed) {
   return JSON.parse(lines[lines.length - 1]);
 }
 
-// A page of the game; errors collects what it logged as an error.
-async function OpenGame(query = '', options = {}) {
+// A page of the game; errors collects what it logged as an error. init runs in the page before
+// its own scripts.
+async function OpenGame(query = '', options = {}, init = null) {
   const context = await browser.newContext({acceptDownloads: true, ...options});
+  if (init !== null) await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
   page.on('console', (message) => {
@@ -127,6 +130,16 @@ function Cells(game) {
   return game.page.evaluate(() => krenotCells());
 }
 
+// The screen's text copy for screen readers, row by row, and what the live region says.
+function Mirror(game) {
+  return game.page.evaluate(() => document.getElementById('screen-text').textContent.split('\n'));
+}
+
+function Said(game) {
+  return game.page.evaluate(
+      () => [...document.getElementById('screen-changes').children].map((line) => line.textContent));
+}
+
 async function ExpectReplayScreen(game, script, seed) {
   const cells = await Cells(game);
   const replay = Replay(script, seed);
@@ -134,6 +147,7 @@ async function ExpectReplayScreen(game, script, seed) {
   assert.deepEqual(cells.text, replay.text);
   assert.deepEqual(cells.attr, replay.attr);
   assert.deepEqual(cells.cursor, replay.cursor);
+  assert.deepEqual(await Mirror(game), replay.text);
 }
 
 test('the title screen shows in 40 columns as the replay has it', async () => {
@@ -311,3 +325,170 @@ test('nothing runs while the game waits for a key', async (t) => {
   assert.deepEqual(game.errors, []);
   await Close(game);
 });
+
+test('a text copy follows the screen and the live region says only what the last key changed',
+     async () => {
+       const game = await OpenGame('?seed=3');
+       const {page} = game;
+       assert.deepEqual(await page.evaluate(() => {
+         const copy = document.getElementById('screen-text');
+         const live = document.getElementById('screen-changes');
+         return [copy.tagName, copy.getAttribute('role'), copy.getAttribute('aria-label'),
+                 live.getAttribute('aria-live')];
+       }), ['PRE', 'region', 'Экран игры текстом', 'polite']);
+       // Screen readers find the copy, named, with its rows, though it is not shown.
+       const cdp = await page.context().newCDPSession(page);
+       const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+       await cdp.detach();
+       const region = nodes.find((node) => node.role?.value === 'region');
+       assert.equal(region?.name?.value, 'Экран игры текстом');
+       const title = Replay('', 3);
+       assert.ok(nodes.some((node) => node.role?.value === 'StaticText' &&
+                                      String(node.name?.value).includes(title.text[12].trim())));
+       // The first screen is all new.
+       assert.deepEqual(await Mirror(game), title.text);
+       assert.deepEqual(await Said(game), ScreenText.announcement(null, title));
+
+       // Each key: the copy is krenot-replay's screen, and the region says what changed since
+       // the key before. From the title pages through the main menu, a pop-up menu, the map
+       // again and the station dialog.
+       const script =
+           `${kStartUpKeys} Right Right Down Home Enter Down Down Up Down*3 Esc Right*3 Enter ` +
+           'Enter Right Left';
+       let keys = '';
+       let before = title;
+       for (const key of Tokens(script)) {
+         keys += ` ${key}`;
+         await Press(game, key);
+         const after = Replay(keys, 3);
+         assert.deepEqual(await Mirror(game), after.text, keys);
+         assert.deepEqual(await Said(game), ScreenText.announcement(before, after), keys);
+         before = after;
+       }
+       assert.deepEqual(game.errors, []);
+       await Close(game);
+
+       // What it says, for a few keys of the main menu.
+       const menu = await OpenGame('?seed=3');
+       await Press(menu, kStartUpKeys);
+       for (const [key, said] of [['Right', ['Справка', 'ПОЛУЧИТЬ СПРАВКУ']],
+                                  ['Down', []],  // the main menu has no use for it
+                                  ['Home', ['Сервис', 'ВЫЗВАТЬ СЛУЖЕБНУЮ ПРОГРАММУ']]]) {
+         await Press(menu, key);
+         assert.deepEqual(await Said(menu), said, key);
+       }
+       await Close(menu);
+     });
+
+// WCAG's contrast ratio of two CSS colours "rgb(r, g, b)".
+function Contrast(first, second) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((value) => {
+      const c = Number(value) / 255;
+      return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(first), luminance(second)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+test('the texts around the screen have a contrast of at least 4.5 to 1', async () => {
+  // A narrow window, so that the keyboard notice shows; past the title pages, so that the seed
+  // does; the screen without the keys, so that the focus hint does.
+  const game = await OpenGame('?seed=3', {viewport: {width: 600, height: 600}});
+  await Press(game, kStartUpKeys);
+  await game.page.evaluate(() => document.getElementById('screen').blur());
+  const looks = await game.page.evaluate(() => {
+    const ids = ['focus-hint', 'seed', 'download', 'keys-hint', 'keyboard-notice',
+                 'keyboard-notice-narrow'];
+    return ids.map((id) => {
+      const element = document.getElementById(id);
+      // The colour behind the text: the first background that is not transparent.
+      let behind = element;
+      while (behind.parentElement !== null &&
+             getComputedStyle(behind).backgroundColor === 'rgba(0, 0, 0, 0)') {
+        behind = behind.parentElement;
+      }
+      const strong = element.querySelector('strong');
+      return {id, shown: element.checkVisibility(), text: element.textContent.trim(),
+              colours: [getComputedStyle(element).color,
+                        ...(strong === null ? [] : [getComputedStyle(strong).color])],
+              background: getComputedStyle(behind).backgroundColor};
+    });
+  });
+  for (const {id, shown, text, colours, background} of looks) {
+    assert.ok(shown && text !== '', `${id} is not shown`);
+    for (const colour of colours) {
+      const ratio = Contrast(colour, background);
+      assert.ok(ratio >= 4.5, `${id}: ${colour} on ${background} is ${ratio.toFixed(2)} to 1`);
+    }
+  }
+  assert.deepEqual(game.errors, []);
+  await Close(game);
+});
+
+test('a narrow window or a touch screen without a keyboard says that a keyboard is needed',
+     async () => {
+       const touch = {isMobile: true, hasTouch: true};
+       const cases = [
+         {name: 'a desktop window', options: {viewport: {width: 1234, height: 777}},
+          narrow: false, touch: false},
+         {name: 'a narrow window', options: {viewport: {width: 600, height: 700}},
+          narrow: true, touch: false},
+         {name: 'a tablet', options: {viewport: {width: 1024, height: 768}, ...touch},
+          narrow: false, touch: true},
+         {name: 'a phone', options: {viewport: {width: 390, height: 844}, deviceScaleFactor: 3,
+                                     ...touch},
+          narrow: true, touch: true},
+         // A laptop with a touch screen: its touchpad is a fine pointer, which the browser's
+         // emulation cannot add, so the page is told of it.
+         {name: 'a touch screen and a touchpad',
+          options: {viewport: {width: 1234, height: 777}, ...touch},
+          init: () => {
+            const matchMedia = window.matchMedia.bind(window);
+            window.matchMedia = (query) => (query === '(any-pointer: fine)'
+                                                ? {media: query, matches: true,
+                                                   addEventListener: () => {}}
+                                                : matchMedia(query));
+          },
+          narrow: false, touch: false},
+       ];
+       const Shown = (game) => game.page.evaluate(() => {
+         const shown = (id) => document.getElementById(id).checkVisibility();
+         const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+         return {notice: shown('keyboard-notice'), narrow: shown('keyboard-notice-narrow'),
+                 touch: shown('keyboard-notice-touch'),
+                 text: document.getElementById('keyboard-notice').innerText,
+                 noticeBox: box('keyboard-notice'), screenBox: box('screen'),
+                 consoleBox: box('console')};
+       });
+       // The game stays on the page, under the notice and whole in the room left to it.
+       const ExpectGameShown = (shown, name) => {
+         const {noticeBox, screenBox, consoleBox} = shown;
+         assert.ok(screenBox.width > 0 && screenBox.height > 0, name);
+         if (shown.notice) assert.ok(screenBox.top >= noticeBox.bottom - 0.01, name);
+         assert.ok(screenBox.top >= consoleBox.top - 0.01 &&
+                   screenBox.bottom <= consoleBox.bottom + 0.01, name);
+       };
+       for (const {name, options, init, narrow, touch: touchOnly} of cases) {
+         const game = await OpenGame('?seed=3', options, init);
+         const shown = await Shown(game);
+         assert.deepEqual([shown.notice, shown.narrow, shown.touch],
+                          [narrow || touchOnly, narrow, touchOnly], name);
+         if (shown.notice) assert.match(shown.text, /^Для игры нужна клавиатура\./, name);
+         if (touchOnly) assert.match(shown.text, /Подключите клавиатуру/, name);
+         if (narrow) assert.match(shown.text, /80×25 не помещается/, name);
+         ExpectGameShown(shown, name);
+         await ExpectReplayScreen(game, '', 3);
+         // A key from a keyboard shows there is one; the window stays as narrow as it was.
+         await Press(game, 'Space');
+         const afterKey = await Shown(game);
+         assert.deepEqual([afterKey.notice, afterKey.narrow, afterKey.touch],
+                          [narrow, narrow, false], name);
+         ExpectGameShown(afterKey, name);
+         await ExpectReplayScreen(game, 'Space', 3);
+         assert.deepEqual(game.errors, []);
+         await Close(game);
+       }
+     });
