@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh play
 cmake --preset play >/dev/null
-cmake --build --preset play -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build --preset play -j "$(nproc 2>/dev/null || echo 2)" --target krenot
 exec ./build-play/krenot "$@"
