@@ -32,6 +32,10 @@ ScreenImage ReadScreenImage(const std::string& fileName) {
   return image;
 }
 
+void CheckScreenImages() {
+  for (const char* name : kScreenImageFiles) ReadScreenImage(name);
+}
+
 void LoadScreenImage(const std::string& fileName) {
   Console.screen = ReadScreenImage(fileName).cells;
   // Row 25 is the prompt row of whatever follows, whatever the picture holds there.

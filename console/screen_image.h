@@ -17,9 +17,18 @@ struct ScreenImage {
 inline constexpr std::size_t kScreenImageBytes = 4004;
 static_assert(sizeof(ScreenImage) == kScreenImageBytes, "a record is 4 + 4000 bytes, no padding");
 
+// The five screen-image files of the game: the map, the three instruction pages, the report's
+// background.
+inline constexpr std::array<const char*, 5> kScreenImageFiles = {"Karta.Col", "ii1.tmp", "ii2.tmp",
+                                                                 "ii3.tmp", "fone.tmp"};
+
 // The first record of the named data file. A missing file, or one shorter than a record, ends the
 // program.
 ScreenImage ReadScreenImage(const std::string& fileName);
+
+// Reads each of the five as the game will, so that a missing, short or unreadable one ends the
+// program (the same message) before anything is drawn, not when it is first shown.
+void CheckScreenImages();
 
 // Shows the first record of a screen-image file on the whole screen; row 25 becomes blank on blue.
 void LoadScreenImage(const std::string& fileName);

@@ -1,6 +1,7 @@
 #include "frame/play_session.h"
 
 #include "console/console.h"
+#include "console/screen_image.h"
 #include "platform/fatal.h"
 #include "platform/scripted_terminal.h"
 
@@ -9,6 +10,8 @@ SessionResult PlaySession(Terminal& terminal, const GameOptions& options) {
   AttachTerminal(&terminal);
   SessionResult result;
   try {
+    // A data file that cannot be read stops the session before its first screen.
+    CheckScreenImages();
     result.status = RunGame(options);
   } catch (const ScriptEnded&) {
     result.ending = SessionResult::Ending::kScriptEnded;

@@ -19,6 +19,7 @@ struct SessionResult {
   std::string message;
 };
 
-// Plays the whole game on this terminal until it ends one of those ways. The terminal is attached
+// Plays the whole game on this terminal until it ends one of those ways; the five data files are
+// read first, so a bad one ends it (kFatal) before anything is presented. The terminal is attached
 // for the session only: whatever was attached before is attached again afterwards.
 SessionResult PlaySession(Terminal& terminal, const GameOptions& options);

@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = line.Parse(argc, argv)) return *status;
   if (force && !record) return line.UsageError("--force goes with --record");
   SetDataDirectories(GameDataFolders());
+  // Before the terminal is taken: a bad data file is said at once, not after the title pages.
+  if (const std::optional<int> status = CheckDataFiles("krenot")) return *status;
 
   // The file is made before the terminal is taken: a session that could not be kept is not
   // started.

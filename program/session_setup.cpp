@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "console/screen_image.h"
 #include "platform/data_files.h"
+#include "platform/fatal.h"
 #include "platform/key_script.h"
 
 ChosenSeed ChooseSeed(std::optional<std::int32_t> option, const std::string& script) {
@@ -35,4 +37,14 @@ std::vector<std::string> ToolDataFolders() {
   std::vector<std::string> folders = DefaultDataDirectories();
   folders.erase(folders.begin());  // the current folder
   return folders;
+}
+
+std::optional<int> CheckDataFiles(const char* program) {
+  try {
+    CheckScreenImages();
+  } catch (const FatalError& error) {
+    std::fprintf(stderr, "%s: %s\n", program, error.what());
+    return error.status();
+  }
+  return std::nullopt;
 }

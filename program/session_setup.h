@@ -28,3 +28,8 @@ std::vector<std::string> GameDataFolders();
 // A tool's: the same without the current folder, so a replay never reads whatever the folder it
 // runs in holds.
 std::vector<std::string> ToolDataFolders();
+
+// Reads the five data files as a session will. When one cannot be read, prints
+// "PROGRAM: <why>" on standard error and gives the status to exit with (1), so that a program can
+// say so before it takes the terminal or begins on a class.
+std::optional<int> CheckDataFiles(const char* program);

@@ -1,35 +1,107 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
-#   scripts/deps.sh        the game, its tests and benchmarks (chromium for the debrief page)
-#   scripts/deps.sh web    also the browser build and its test: emscripten, node and npm,
-#                          the font and the tool that cuts it down, and playwright-core from npm
-#                          in build-web/node_modules (never a global install)
+# Installs through apt-get the packages a command needs, when any is missing (Debian 12 or later,
+# Ubuntu 24.04 or later; elsewhere it says so and leaves the installing to the user):
+#   scripts/deps.sh play   playing: the compiler, CMake, Ninja, ncursesw and CLI11 (the programs'
+#                          command lines)
+#   scripts/deps.sh test   also the test toolchain (the default): GoogleTest, Google Benchmark,
+#                          tmux, clang-format, clang with its libFuzzer runtime, and chromium,
+#                          which loads the debrief page headless in its test
+#   scripts/deps.sh web    also the browser build and its test: emscripten, node and npm, the font
+#                          and the tool that cuts it down, and playwright-core from npm in
+#                          build-web/node_modules (never a global install)
+# A need that releases name differently lists its names, the first the release offers is taken.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# CLI11 reads the programs' command lines; chromium also loads the debrief page headless in its
-# test; clang builds the fuzz targets.
-packages=(cmake ninja-build g++ libncursesw5-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-  tmux clang-format locales chromium clang libclang-rt-14-dev)
-web=false
-[ "${1:-}" = web ] && web=true
-if $web; then
-  packages+=(emscripten fonts-dejavu-core python3-fonttools python3-brotli)
-  # A machine may bring its own node with npm inside; Debian's packages are only the fallback.
-  command -v node >/dev/null 2>&1 || packages+=(nodejs)
-  command -v npm >/dev/null 2>&1 || packages+=(npm)
+mode=${1:-test}
+case "$mode" in
+  play | test | web) ;;
+  *)
+    echo "usage: scripts/deps.sh [play|test|web]" >&2
+    exit 2
+    ;;
+esac
+
+# Whole answers, then matched: grep -q in a pipe would end the pipe early (pipefail).
+installed() {
+  [[ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" == "install ok installed" ]]
+}
+offered() {
+  [[ "$(apt-cache policy "$1" 2>/dev/null)" =~ Candidate:\ [^\(] ]]
+}
+
+# Each need is one package, or "a|b" for names of the same thing in different releases.
+needs=(g++ cmake ninja-build "libncurses-dev|libncursesw5-dev" libcli11-dev)
+if [ "$mode" != play ]; then
+  needs+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang-format clang
+    "chromium|chromium-browser")
 fi
+if [ "$mode" = web ]; then
+  needs+=(emscripten fonts-dejavu-core python3-fonttools python3-brotli)
+  # A machine may bring its own node with npm inside; Debian's packages are only the fallback.
+  command -v node >/dev/null 2>&1 || needs+=(nodejs)
+  command -v npm >/dev/null 2>&1 || needs+=(npm)
+fi
+
+# clang's libFuzzer runtime is a package of its own since clang 14 (libclang-rt-N-dev), inside
+# libclang-common-N-dev before; N is the release's clang, known once clang is.
+clang_version() {
+  if command -v clang >/dev/null 2>&1; then
+    clang -dumpversion | cut -d. -f1
+  else
+    local versions
+    versions=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p')
+    echo "${versions%%$'\n'*}"
+  fi
+}
+fuzzer_runtime_missing() {
+  [ "$mode" != play ] || return 1
+  local version
+  version=$(clang_version)
+  [ -n "$version" ] || return 0
+  ! compgen -G "/usr/lib/llvm-$version/lib/clang/*/lib/*/libclang_rt.fuzzer*.a" >/dev/null
+}
+
+if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "scripts/deps.sh: no apt-get here: install by hand what README.md lists for '$mode'" >&2
+  exit 0
+fi
+
 missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+for need in "${needs[@]}"; do
+  IFS='|' read -r -a names <<<"$need"
+  have=false
+  for name in "${names[@]}"; do
+    if installed "$name"; then have=true; fi
+  done
+  $have || missing+=("$need")
 done
-if [ ${#missing[@]} -gt 0 ]; then
+if [ ${#missing[@]} -gt 0 ] || fuzzer_runtime_missing; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
   $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  packages=()
+  for need in "${missing[@]}"; do
+    IFS='|' read -r -a names <<<"$need"
+    chosen=${names[0]}
+    for name in "${names[@]}"; do
+      if offered "$name"; then
+        chosen=$name
+        break
+      fi
+    done
+    packages+=("$chosen")
+  done
+  version=$(clang_version)
+  if [ -n "$version" ] && fuzzer_runtime_missing; then
+    runtime=libclang-rt-$version-dev
+    offered "$runtime" || runtime=libclang-common-$version-dev
+    packages+=("$runtime")
+  fi
+  echo "Installing: ${packages[*]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${packages[@]}"
 fi
-if $web; then
+
+if [ "$mode" = web ]; then
   wanted=$(cat tests/web/playwright-version)
   have=$(node -p 'require("./build-web/node_modules/playwright-core/package.json").version' 2>/dev/null || true)
   if [ "$have" != "$wanted" ]; then

@@ -18,7 +18,7 @@ esac
 jobs=$(nproc 2>/dev/null || echo 2)
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 if $quick; then
-  scripts/deps.sh
+  scripts/deps.sh test
   cmake --preset dev
   cmake --build --preset dev -j "$jobs"
   ctest --preset dev -j "$jobs"

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "console/console.h"
+#include "console/screen_image.h"
 #include "platform/data_files.h"
 #include "platform/fatal.h"
 #include "tests/support/harness.h"
@@ -86,4 +88,39 @@ TEST(PlaySession, WithNothingAttachedBeforeNothingIsAttachedAfter) {
   AddKeys(terminal, kStartUpKeys + "Esc End");
   EXPECT_EQ(PlaySession(terminal, Seed(0)).ending, SessionResult::Ending::kEnd);
   EXPECT_EQ(AttachedTerminal(), nullptr);
+}
+
+// Every data file is read before the first screen: one that is missing or short ends the session
+// with nothing presented and no key read, whichever of the five it is and however late the game
+// would first show it (the report's background only at the end of a day).
+TEST(PlaySession, ABadDataFileEndsItBeforeAnythingIsPresented) {
+  for (const char* bad : kScreenImageFiles) {
+    for (const bool missing : {true, false}) {
+      SCOPED_TRACE(std::string(bad) + (missing ? " missing" : " short"));
+      const TempFolder data;
+      for (const char* image : kScreenImageFiles) {
+        if (missing && std::string(image) == bad) continue;
+        data.Copy(std::string(KRENOT_DATA_DIR) + "/" + image, image);
+      }
+      if (!missing) std::filesystem::resize_file(data.File(bad), kScreenImageBytes - 1);
+      Harness h;
+      SetDataDirectories({data.path()});
+      ScriptedTerminal terminal;
+      AddKeys(terminal, kStartUpKeys + "Esc End");
+      const std::size_t keys = terminal.KeysLeft();
+
+      const SessionResult result = PlaySession(terminal, Seed(5));
+
+      EXPECT_EQ(result.ending, SessionResult::Ending::kFatal);
+      EXPECT_EQ(result.status, 1);
+      const std::string problem =
+          missing
+              ? std::string("data file \"") + bad + "\" not found (searched: " + data.path() + ")"
+              : "data file " + data.File(bad) + " is 4003 bytes, shorter than one 4004-byte " +
+                    "screen record";
+      EXPECT_EQ(result.message, problem);
+      EXPECT_EQ(terminal.Presents(), 0);
+      EXPECT_EQ(terminal.KeysLeft(), keys);
+    }
+  }
 }

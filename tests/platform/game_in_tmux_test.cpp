@@ -122,33 +122,50 @@ TEST(GameInTmux, OnTheSizeNoticeOnlyEndLeavesAndTheRecordingSaysSo) {
             RecordingSeedLine(5) + "Space\nSpace\nSpace\nEsc\n# ended: window\n");
 }
 
-// The current folder is searched first, so a bad copy there stops start-up at the first picture
-// (the instruction pages, after the title, introduction and key legend).
-TEST(GameInTmux, ABadDataFileIsReportedOnTheRestoredScreenWithStatusOne) {
+// Every data file is read before the terminal is taken, so a bad one is reported at once, with
+// no key pressed and nothing of the game drawn: the pane keeps whatever was ever drawn on it.
+TEST(GameInTmux, ABadDataFileIsReportedAtOnceWithNothingDrawnAndStatusOne) {
   SKIP_WITHOUT_TMUX();
+  // A copy of the game away from its build tree, with its data files where an install puts them,
+  // all but the report's background, which today's game first shows at the end of a day.
+  const TempFolder copy;
+  const std::string root = std::filesystem::canonical(copy.path()).string();
+  std::filesystem::create_directories(root + "/bin");
+  std::filesystem::create_directories(root + "/share/krenot");
+  std::filesystem::copy_file(KRENOT_GAME, root + "/bin/krenot");
+  for (const char* image : {"Karta.Col", "ii1.tmp", "ii2.tmp", "ii3.tmp"})
+    copy.Copy(std::string(KRENOT_DATA_DIR) + "/" + image, std::string("share/krenot/") + image);
   struct Case {
     const char* name;
-    const char* makeFile;  // shell commands run in the game's folder before it starts
-    const char* problem;
+    std::string command;  // shell commands run in the game's (empty) folder, then the game
+    std::string problem;  // the start of the one line written
   };
+  const std::string missing =
+      "data file \"fone.tmp\" not found (searched: ., " + root + "/bin, " + root + "/share/krenot)";
   const Case cases[] = {
-      {"short", "printf short > ii1.tmp", "data file ./ii1.tmp is 5 bytes, shorter than one"},
-      {"unreadable", "ln -s /proc/self/mem ii1.tmp", "data file ./ii1.tmp cannot be read: "},
+      {"missing", ShellQuoted(root + "/bin/krenot"), missing},
+      // Nor is a recording begun for a game that cannot start.
+      {"missing, recording", ShellQuoted(root + "/bin/krenot") + " --record anna.txt", missing},
+      {"short", std::string("printf short > ii3.tmp; ") + KRENOT_GAME,
+       "data file ./ii3.tmp is 5 bytes, shorter than one 4004-byte screen record"},
+      {"unreadable", std::string("ln -s /proc/self/mem ii1.tmp; ") + KRENOT_GAME,
+       "data file ./ii1.tmp cannot be read: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TmuxSession s(std::string(c.makeFile) + "; " + KRENOT_GAME, 80, 25);
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(s, kTitleShows); }));
-    PressAll(s, {kStartUpSteps[0], kStartUpSteps[1]});
-    s.Keys("Space");
-    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
+    TmuxSession s(c.command, 80, 25, TmuxSession::Screens::kMainScreenOnly);
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); })) << "it waits for a key";
     EXPECT_EQ(s.ExitStatus(), 1);
     ExpectTerminalGivenBack(s);
-    // One line, at the start of a line of the user's own screen.
-    int reports = 0;
+    std::vector<std::string> written;
     for (const std::string& line : s.LinesWithHistory())
-      reports += line.rfind(std::string("krenot: ") + c.problem, 0) == 0 ? 1 : 0;
-    EXPECT_EQ(reports, 1);
+      if (line.find_first_not_of(' ') != std::string::npos)
+        written.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    std::string all;
+    for (const std::string& line : written) all += line + "\n";
+    ASSERT_EQ(written.size(), 1u) << "one line and nothing drawn:\n" << all;
+    EXPECT_EQ(written[0].rfind("krenot: " + c.problem, 0), 0u) << written[0];
+    EXPECT_FALSE(std::filesystem::exists(s.Folder() + "/anna.txt"));
   }
 }
 

@@ -92,7 +92,7 @@ bool TmuxSession::Available() {
   return std::system("tmux -V >/dev/null 2>&1") == 0;
 }
 
-TmuxSession::TmuxSession(const std::string& command, int width, int height) {
+TmuxSession::TmuxSession(const std::string& command, int width, int height, Screens screens) {
   static std::atomic<int> count{0};
   socket_ = "krenot-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
   char folder[] = "/tmp/krenot-tmux-XXXXXX";
@@ -117,10 +117,11 @@ TmuxSession::TmuxSession(const std::string& command, int width, int height) {
                               "; status=$?; stty -g > " + Quote(root_ + "/stty-after") +
                               "; echo $status > " + Quote(root_ + "/exit-status") +
                               "; exec sleep 3600";
-  Run("start-server \\; set -g default-terminal xterm-256color \\; set -g remain-on-exit on "
-      "\\; new-session -d -s pane -c " +
-      Quote(Folder()) + " -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
-      Quote(wrapped));
+  const std::string alternate =
+      screens == Screens::kMainScreenOnly ? "\\; set -g alternate-screen off " : "";
+  Run("start-server \\; set -g default-terminal xterm-256color \\; set -g remain-on-exit on " +
+      alternate + "\\; new-session -d -s pane -c " + Quote(Folder()) + " -x " +
+      std::to_string(width) + " -y " + std::to_string(height) + " " + Quote(wrapped));
 }
 
 TmuxSession::~TmuxSession() {

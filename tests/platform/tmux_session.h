@@ -24,7 +24,12 @@ class TmuxSession {
  public:
   static bool Available();
 
-  TmuxSession(const std::string& command, int width, int height);
+  // kMainScreenOnly: the pane ignores the switch to the alternate screen, so whatever the command
+  // ever drew stays in the pane or its history after it ends.
+  enum class Screens { kAlternateAllowed, kMainScreenOnly };
+
+  TmuxSession(const std::string& command, int width, int height,
+              Screens screens = Screens::kAlternateAllowed);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;

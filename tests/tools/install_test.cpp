@@ -35,12 +35,16 @@ class InstalledGame : public testing::Test {
     root_ = std::filesystem::canonical(prefix_.path()).string();
   }
 
-  // Runs the installed replay tool from another folder, with a fresh HOME, the script as a file.
+  // Runs an installed program from another folder, with a fresh HOME.
+  ProcessRun Run(const std::string& program, const std::string& arguments) {
+    return RunProcess("cd " + ShellQuoted(elsewhere_.path()) +
+                      " && HOME=" + ShellQuoted(home_.path()) + " " +
+                      ShellQuoted(root_ + "/bin/" + program) + " " + arguments);
+  }
+  // The replay tool, the script as a file.
   ProcessRun Replay(const std::string& script) {
     scripts_.Write("keys.txt", script);
-    return RunProcess(
-        "cd " + ShellQuoted(elsewhere_.path()) + " && HOME=" + ShellQuoted(home_.path()) + " " +
-        ShellQuoted(root_ + "/bin/krenot-replay") + " " + ShellQuoted(scripts_.File("keys.txt")));
+    return Run("krenot-replay", ShellQuoted(scripts_.File("keys.txt")));
   }
 
   TempFolder prefix_;
@@ -65,13 +69,44 @@ TEST_F(InstalledGame, LooksForItsDataBesideItselfAndNeverInTheBuildTree) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "krenot-replay: data file \"ii1.tmp\" not found (searched: " + root_ +
                             "/bin, " + root_ + "/share/krenot)\n");
+  EXPECT_EQ(run.output, "") << "not a screen before it";
 }
 
-TEST_F(InstalledGame, HasTheGameAndItsManualPage) {
-  for (const char* file : {"bin/krenot-replay", "share/man/man6/krenot.6", "share/krenot/Karta.Col",
-                           "share/krenot/ii1.tmp", "share/krenot/ii2.tmp", "share/krenot/ii3.tmp",
-                           "share/krenot/fone.tmp"})
+// The report's background is first needed at the end of a day; the tools ask for every data file
+// before they replay anything, once for a whole class, and write no page.
+TEST_F(InstalledGame, TheToolsSayAtOnceThatADataFileIsMissing) {
+  std::filesystem::remove(root_ + "/share/krenot/fone.tmp");
+  std::filesystem::create_directory(scripts_.File("class"));
+  for (const char* name : {"anna.txt", "boris.txt"})
+    scripts_.Write(std::string("class/") + name, "# seed 3\n" + kStartUpKeys + "Esc End\n");
+  const std::string problem = "data file \"fone.tmp\" not found (searched: " + root_ + "/bin, " +
+                              root_ + "/share/krenot)\n";
+  const std::string page = scripts_.File("page.html");
+  const struct {
+    const char* program;
+    std::string arguments;
+  } cases[] = {
+      {"krenot-replay", ShellQuoted(scripts_.File("class/anna.txt"))},
+      {"krenot-debrief", ShellQuoted(scripts_.File("class/anna.txt")) + " -o " + ShellQuoted(page)},
+      {"krenot-debrief",
+       "--class " + ShellQuoted(scripts_.File("class")) + " -o " + ShellQuoted(page)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProcessRun run = Run(c.program, c.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, std::string(c.program) + ": " + problem);
+    EXPECT_EQ(run.output, "");
+    EXPECT_FALSE(std::filesystem::exists(page));
+  }
+}
+
+TEST_F(InstalledGame, HasTheGameItsToolsAndItsManualPage) {
+  for (const char* file : {"bin/krenot-replay", "bin/krenot-debrief", "share/man/man6/krenot.6",
+                           "share/krenot/Karta.Col", "share/krenot/ii1.tmp", "share/krenot/ii2.tmp",
+                           "share/krenot/ii3.tmp", "share/krenot/fone.tmp"})
     EXPECT_TRUE(std::filesystem::is_regular_file(root_ + "/" + file)) << file;
+  EXPECT_EQ(Run("krenot-debrief", "--help").status, 0);
 #ifdef KRENOT_GAME
   EXPECT_TRUE(std::filesystem::is_regular_file(root_ + "/bin/krenot"));
   EXPECT_EQ(RunProcess(ShellQuoted(root_ + "/bin/krenot") + " --help").status, 0);

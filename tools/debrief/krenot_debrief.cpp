@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
         "--class takes the recordings of its folder, neither a script nor --seed");
   if (!classFolder && !script) return line.UsageError("a script or --class DIR is needed");
   SetDataDirectories(ToolDataFolders());
+  // Once for the whole class, rather than as every recording's own error.
+  if (const std::optional<int> status = CheckDataFiles("krenot-debrief")) return *status;
 
   if (script) {
     SessionDebrief session;
