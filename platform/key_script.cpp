@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/message_text.h"
+
 namespace {
 
 constexpr std::size_t kRepeatDigits = 6;
@@ -57,6 +59,16 @@ std::string_view WithoutCarriageReturn(std::string_view line) {
   return line;
 }
 
+// "# seed" then a blank or the end of the line: a line that means to name the seed, which
+// "# seeds of the class" or any other comment does not.
+bool IsSeedLine(std::string_view script) {
+  constexpr std::string_view mark = "# seed";
+  if (script.substr(0, mark.size()) != mark) return false;
+  if (script.size() == mark.size()) return true;
+  const char next = script[mark.size()];
+  return next == ' ' || next == '\t' || next == '\n' || next == '\r';
+}
+
 }  // namespace
 
 std::optional<KeyPress> KeyNamed(std::string_view name) {
@@ -97,6 +109,12 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::
     if (step.kind != ScriptStep::Kind::Key || step.count > 0) steps.push_back(step);
     return true;
   };
+  // A seed line that names no seed would play seed 0 and say the recording named none.
+  if (IsSeedLine(text) && !RecordedSeed(text)) {
+    error = "the seed line " + Quoted(WithoutCarriageReturn(text.substr(0, text.find('\n')))) +
+            " names no seed from 0 to 999999999 on " + LineText(1);
+    return false;
+  }
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
@@ -147,7 +165,7 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::
       step = RepeatToken(token);
     }
     if (!step) {
-      error = "unknown token '" + std::string(token) + "' on " + LineText(line);
+      error = "unknown token " + Quoted(token) + " on " + LineText(line);
       return false;
     }
     if (!add(*step)) return false;

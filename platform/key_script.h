@@ -49,8 +49,13 @@ struct ScriptStep {
 // bound on how long a replay runs.
 inline constexpr std::int64_t kMaxScriptKeys = 10'000'000;
 
-// Appends the script's steps. On a bad token, or when the keys pass kMaxScriptKeys, error names
-// the token or the limit and the line, and the steps are not to be used.
+// A script file holds at most this many bytes (64 MB): a recording of a month of play takes a
+// few hundred kilobytes. Its reader refuses a larger one before holding more of it.
+inline constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;
+
+// Appends the script's steps. On a bad token, a seed line without a seed (see RecordedSeed), or
+// when the keys pass kMaxScriptKeys, error names the token, the line or the limit and the line's
+// number, and the steps are not to be used. A token is quoted as Quoted shows it.
 bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error);
 
 // The keys the steps press.
@@ -70,7 +75,9 @@ std::string RecordingSeedLine(std::int32_t seed);
 // only; nothing for any other text.
 std::optional<std::int32_t> ParseSeed(std::string_view text);
 // The seed of a script whose first line is "# seed N" (N from 0 to 999999999); nothing for any
-// other script, which plays the seed it is given.
+// other script, which plays the seed it is given. A first line "# seed" followed by a blank or
+// its end is a seed line all the same and must hold a seed: the parser refuses one that does not
+// ("# seed -1", "# seed"); "# seeds of the class" is an ordinary comment.
 std::optional<std::int32_t> RecordedSeed(std::string_view script);
 
 // Everything else a recording says about its session goes in comments, which a reader that does

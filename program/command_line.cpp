@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/key_script.h"
+#include "platform/message_text.h"
 
 #ifndef KRENOT_VERSION
 #define KRENOT_VERSION "unknown"
@@ -43,6 +44,8 @@ struct CommandLine::Parser {
   CLI::App app;
   // The options that take a value, by the name they are given with.
   std::set<std::string> names;
+  // The options given so far: each may be given once.
+  std::set<std::string> given;
   std::optional<std::string>* script = nullptr;
   bool dashIsInput = false;
   std::optional<Stop> stop;
@@ -52,11 +55,19 @@ struct CommandLine::Parser {
     if (!stop) stop = Stop{kind, std::move(problem), app.remaining_size()};
   }
 
+  // False, and the problem noted, when the option was given before: a second value would be
+  // dropped without a word, as an unknown option would be.
+  bool FirstTime(const std::string& name) {
+    if (given.insert(name).second) return true;
+    StopAt(Stop::Kind::kProblem, "only one " + name + " may be given");
+    return false;
+  }
+
   // A left-over word: the script, or the problem it is.
   std::optional<std::string> Operand(const std::string& word) {
     if (!word.empty() && word[0] == '-' && !(word == "-" && dashIsInput))
-      return "unknown option '" + word + "'";
-    if (script == nullptr) return "unexpected argument '" + word + "'";
+      return "unknown option " + Quoted(word);
+    if (script == nullptr) return "unexpected argument " + Quoted(word);
     if (*script) return "only one script may be given";
     *script = word;
     return std::nullopt;
@@ -99,7 +110,7 @@ void CommandLine::Seed(std::optional<std::int32_t>& into, const std::string& wha
     if (const std::optional<std::int32_t> seed = ParseSeed(text)) {
       into = *seed;
     } else {
-      p.StopAt(Stop::Kind::kProblem, "--seed takes " + what + ", not '" + text + "'");
+      p.StopAt(Stop::Kind::kProblem, "--seed takes " + what + ", not " + Quoted(text));
     }
   });
 }
@@ -109,12 +120,20 @@ void CommandLine::Take(const std::string& name, std::function<void(const std::st
   p.names.insert(name);
   p.app
       .add_option_function<std::string>(
-          name, [take = std::move(take)](const std::string& value) { take(Unmarked(value)); })
+          name,
+          [&p, name, take = std::move(take)](const std::string& value) {
+            if (p.FirstTime(name)) take(Unmarked(value));
+          })
       ->trigger_on_parse();
 }
 
 void CommandLine::Flag(const std::string& name, bool& into) {
-  parser_->app.add_flag_callback(name, [&into] { into = true; })
+  Parser& p = *parser_;
+  p.app
+      .add_flag_callback(name,
+                         [&p, name, &into] {
+                           if (p.FirstTime(name)) into = true;
+                         })
       ->disable_flag_override()
       ->trigger_on_parse();
 }
@@ -143,7 +162,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv) {
     const std::size_t equals = word.find('=');
     p.StopAt(Stop::Kind::kProblem, equals == std::string::npos
                                        ? word + " needs a value"
-                                       : "'" + word.substr(0, equals) + "' takes no value");
+                                       : Quoted(word.substr(0, equals)) + " takes no value");
   }
   const std::vector<std::string> leftOver = p.app.remaining();
   const std::size_t first = p.stop ? p.stop->leftOverBefore : leftOver.size();

@@ -10,7 +10,9 @@
 // the programs' own words: a usage error prints "PROGRAM: PROBLEM" and the usage on standard error
 // and exits with 2; -h/--help prints the usage and --version "PROGRAM VERSION", both with 0.
 // Words are taken in order and the first problem is the one named; --help and --version answer
-// where they stand, so a problem after them is not looked at.
+// where they stand, so a problem after them is not looked at. Each option may be given once
+// ("only one --seed may be given"). A word of the command line is quoted in a problem as Quoted
+// shows it.
 class CommandLine {
  public:
   CommandLine(std::string program, std::string usage);
@@ -19,7 +21,7 @@ class CommandLine {
   CommandLine& operator=(const CommandLine&) = delete;
 
   // --NAME VALUE or --NAME=VALUE (-X VALUE, -XVALUE for a one-letter name): the word after the
-  // name is the value, whatever it looks like; a later one replaces an earlier. With
+  // name is the value, whatever it looks like. With
   // emptyProblem an empty value is refused with that text.
   void Value(const std::string& name, std::optional<std::string>& into,
              const std::string& emptyProblem = "");

@@ -19,9 +19,21 @@ struct ChosenSeed {
 // The option, else the seed line of a recording, else 0.
 ChosenSeed ChooseSeed(std::optional<std::int32_t> option, const std::string& script);
 
-// The whole text of a script: the named file, or standard input when none or "-" is named.
-// Nothing when it cannot be read (a missing file, a folder).
-std::optional<std::string> ReadScript(const std::optional<std::string>& path);
+// A script as read from its file, or why it could not be.
+struct ScriptFile {
+  enum class Problem { kNone, kFolder, kTooLarge, kUnreadable };
+  Problem problem = Problem::kNone;
+  int error = 0;  // the system's error number, of an unreadable file
+  std::string text;
+};
+
+// The whole text of a script: the named file, or standard input when none or "-" is named. A
+// folder is refused, and a file past kMaxScriptBytes as soon as its reading passes the limit.
+ScriptFile ReadScript(const std::optional<std::string>& path);
+// The problem of a script that could not be read, as one line naming the file: "'DIR' is a
+// folder, not a key script", "'FILE' passes the limit of 67108864 bytes of a script", "cannot
+// read 'FILE': REASON". Standard input is named so.
+std::string ReadProblemText(const ScriptFile& file, const std::optional<std::string>& path);
 
 // The game's data folders: the current folder first, then its own and the build's.
 std::vector<std::string> GameDataFolders();

@@ -102,6 +102,59 @@ TEST(KeyRecording, TheSeedComesFromTheFirstLineOnly) {
   for (const auto& c : cases) EXPECT_EQ(RecordedSeed(c.script), c.seed) << c.script;
 }
 
+TEST(KeyRecording, AFirstLineThatMeansToNameTheSeedMustHoldOne) {
+  const std::string bad = " names no seed from 0 to 999999999 on line 1";
+  const struct {
+    std::string script;
+    std::string error;  // empty when the script is accepted
+  } cases[] = {
+      {"# seed -1\nEnter", "the seed line '# seed -1'" + bad},
+      {"# seed 12345678901234567890\n", "the seed line '# seed 12345678901234567890'" + bad},
+      {"# seed +5\n", "the seed line '# seed +5'" + bad},
+      {"# seed 0x10\r\n", "the seed line '# seed 0x10'" + bad},
+      {"# seed\n", "the seed line '# seed'" + bad},
+      {"# seed", "the seed line '# seed'" + bad},
+      {"# seed 42 \n", "the seed line '# seed 42 '" + bad},
+      {"# seed\t42\n", "the seed line '# seed\\x0942'" + bad},
+      {"# seed " + std::string(100, '7'),
+       "the seed line '# seed " + std::string(33, '7') + "'\xE2\x80\xA6 (107 bytes)" + bad},
+      // Ordinary comments, and seed lines that hold a seed.
+      {"# seeds of the class\nEnter", ""},
+      {"# a comment\n", ""},
+      {"#seed -1\n", ""},
+      {"# seed: 5\n", ""},
+      {"Enter\n# seed -1\n", ""},
+      {"# seed 42\r\nEnter", ""},
+      {"# seed 0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_EQ(ParseKeyScript(c.script, steps, error), c.error.empty());
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(KeyScript, ABadTokenIsQuotedShortAndPrintable) {
+  const struct {
+    std::string script;
+    std::string message;
+  } cases[] = {
+      {std::string(1'000'000, 'A'),
+       "unknown token '" + std::string(40, 'A') + "'\xE2\x80\xA6 (1000000 bytes) on line 1"},
+      {std::string("Enter\na\xff\0b\x1b[31m", 15), "unknown token 'a\\xFF\\0b\\x1B[31m' on line 2"},
+      {std::string(50, 'Z') + "\xff",
+       "unknown token '" + std::string(40, 'Z') + "'\xE2\x80\xA6 (51 bytes) on line 1"},
+  };
+  for (const auto& c : cases) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(ParseKeyScript(c.script, steps, error));
+    EXPECT_EQ(error, c.message);
+  }
+}
+
 TEST(KeyScript, KeysByNumberAreCheckedLikeAnyOtherToken) {
   std::vector<ScriptStep> steps;
   std::string error;

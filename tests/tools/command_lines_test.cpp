@@ -70,9 +70,9 @@ TEST(CommandLines, HelpAndVersionAnswerAlike) {
 
 TEST(CommandLines, AUsageErrorIsOneLineThenTheUsageAndStatusTwo) {
   const struct {
-    const char* program;
-    const char* arguments;
-    const char* said;
+    std::string program;
+    std::string arguments;
+    std::string said;
   } cases[] = {
       {"krenot", "--colour", "unknown option '--colour'"},
       {"krenot", "-x", "unknown option '-x'"},
@@ -119,15 +119,36 @@ TEST(CommandLines, AUsageErrorIsOneLineThenTheUsageAndStatusTwo) {
        "--class takes the recordings of its folder, neither a script nor --seed"},
       {"krenot-debrief", "--class /no/such/folder", "'/no/such/folder' is not a folder"},
       {"krenot-debrief", "--colour --help", "unknown option '--colour'"},
+      // Each option once: a second would be dropped without a word.
+      {"krenot", "--seed 5 --seed 6", "only one --seed may be given"},
+      {"krenot", "--seed=5 --seed 5", "only one --seed may be given"},
+      {"krenot", "--record a --record=b", "only one --record may be given"},
+      {"krenot", "--force --record a --force", "only one --force may be given"},
+      {"krenot", "--seed x --seed 5", "--seed takes a whole number from 0 to 999999999, not 'x'"},
+      {"krenot-replay", "--seed 7 --seed 5 a.txt", "only one --seed may be given"},
+      {"krenot-replay", "--dir a --dir=b", "only one --dir may be given"},
+      {"krenot-debrief", "a.txt -o a.html -o b.html", "only one -o may be given"},
+      {"krenot-debrief", "a.txt -oa.html -o a.html", "only one -o may be given"},
+      {"krenot-debrief", "--class a --class=b", "only one --class may be given"},
+      {"krenot-debrief", "a.txt -o a.html --force --force", "only one --force may be given"},
+      {"krenot-debrief", "a.txt --force", "--force goes with -o"},
+      // A word is quoted short and printable.
+      {"krenot-replay", "--" + std::string(60, 'x'),
+       "unknown option '--" + std::string(38, 'x') + "'\xE2\x80\xA6 (62 bytes)"},
+      {"krenot-replay", "--seed \"$(printf '1\\033[2J')\"",
+       "--seed takes a whole number from 0, not '1\\x1B[2J'"},
+      {"krenot-debrief", "--seed \"$(printf '\\377')\" a.txt",
+       "--seed takes a whole number from 0 to 999999999, not '\\xFF'"},
+      {"krenot", "\"$(printf '\\377play')\"", "unexpected argument '\\xFFplay'"},
   };
   for (const auto& c : cases) {
     const std::string path = PathOf(c.program);
     if (path.empty()) continue;  // the game is not built
-    SCOPED_TRACE(std::string(c.program) + " " + c.arguments);
+    SCOPED_TRACE(c.program + " " + c.arguments);
     const ProcessRun usage = RunProcess(path + " --help");
     const ProcessRun run = RunProcess(path + " " + c.arguments);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(FirstLine(run.errors), std::string(c.program) + ": " + c.said);
+    EXPECT_EQ(FirstLine(run.errors), c.program + ": " + c.said);
     EXPECT_EQ(AfterFirstLine(run.errors), usage.output) << "the usage follows";
     EXPECT_EQ(run.output, "");
   }
@@ -137,10 +158,13 @@ TEST(CommandLines, AFolderInPlaceOfAScriptIsRefusedWithoutTheUsage) {
   TempFolder folder;
   const ProcessRun replay = RunProcess(std::string(KRENOT_REPLAY) + " " + folder.path());
   EXPECT_EQ(replay.status, 2);
-  EXPECT_EQ(replay.errors, "krenot-replay: cannot read script '" + folder.path() + "'\n");
+  EXPECT_EQ(replay.errors,
+            "krenot-replay: '" + folder.path() + "' is a folder, not a key script\n");
   const ProcessRun debrief = RunProcess(std::string(KRENOT_DEBRIEF) + " " + folder.path());
   EXPECT_EQ(debrief.status, 2);
-  EXPECT_EQ(debrief.errors, "krenot-debrief: cannot read '" + folder.path() + "'\n");
+  EXPECT_EQ(debrief.errors, "krenot-debrief: '" + folder.path() +
+                                "' is a folder, not a key script (--class '" + folder.path() +
+                                "' takes the recordings in it)\n");
 }
 
 TEST(CommandLines, TheReplayTakesItsOptionsInEveryForm) {
@@ -155,7 +179,6 @@ TEST(CommandLines, TheReplayTakesItsOptionsInEveryForm) {
   for (const std::string& arguments : {
            "--seed=5 " + keys,
            keys + " --seed 5",
-           "--seed 7 --seed 5 " + keys,
            "--seed 5 --dir " + data + " " + keys,
            "--dir=" + data + " --seed=5 " + keys,
            "--seed 000005 " + keys,
@@ -234,7 +257,6 @@ TEST(CommandLines, TheGameTakesItsOptionsInEveryForm) {
            std::string(""),
            std::string("--seed 0"),
            std::string("--seed=999999999"),
-           std::string("--seed 5 --seed 6"),
            "--record " + fresh,
            "--record=" + fresh + " --seed 17",
            "--force --record " + old,

@@ -9,6 +9,7 @@
 #include "console/text_layout.h"
 #include "encoding/cp866.h"
 #include "platform/data_files.h"
+#include "platform/key_script.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/html_check.h"
@@ -523,6 +524,147 @@ TEST(DebriefTool, AClassOfThreeShowsTheTwoThatReplayAndTheErrorOfTheThird) {
                   "<tr><td>авария на предприятии 8</td><td class=\"n\">2</td><td "
                   "class=\"n\">1</td></tr>"))
       << page.substr(page.find("События дня у стажёров"), 2000);
+}
+
+// Text that is whole UTF-8, as a page must be.
+bool IsUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t n = c < 0x80         ? 1
+                          : (c >> 5) == 6  ? 2
+                          : (c >> 4) == 14 ? 3
+                          : (c >> 3) == 30 ? 4
+                                           : 0;
+    if (n == 0 || i + n > text.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
+    i += n;
+  }
+  return true;
+}
+
+// A recording, or a page's place, that the debrief must refuse: one line naming the file, a
+// status, no page written and the recording untouched.
+TEST(DebriefTool, AHostileFileGetsOneLineAndAStatus) {
+  TempFolder folder;
+  const std::string anna = folder.File("anna.txt");
+  const std::string recording = "# seed 3\n" + kStartUpKeys + "End\n";
+  folder.Write("anna.txt", recording);
+  folder.Write("notes.txt", "a trainee's notes");
+  folder.Write("empty.html", "");
+  ASSERT_EQ(std::system(("ln " + ShellQuoted(anna) + " " + ShellQuoted(folder.File("hard.txt")) +
+                         " && ln -s anna.txt " + ShellQuoted(folder.File("soft.txt")) +
+                         " && mkdir " + ShellQuoted(folder.File("sub")))
+                            .c_str()),
+            0);
+  const ProcessRun first = RunProcess(std::string(KRENOT_DEBRIEF) + " " + ShellQuoted(anna));
+  ASSERT_EQ(first.status, 0) << first.errors;
+  folder.Write("old.html", first.output);
+  const std::string bad = " names no seed from 0 to 999999999 on line 1";
+  const std::string page = folder.File("page.html");
+  const struct {
+    std::string name;  // a recording written into the folder, else the arguments as they are
+    std::string contents;
+    std::string said;  // empty when the page is written; a recording's own error after its name
+    int status;
+  } cases[] = {
+      {"", folder.path() + " -o " + page,
+       "'" + folder.path() + "' is a folder, not a key script (--class '" + folder.path() +
+           "' takes the recordings in it)",
+       2},
+      {"", "/proc/self/mem -o " + page, "cannot read '/proc/self/mem': Input/output error", 2},
+      {"", "/dev/zero -o " + page, "'/dev/zero' passes the limit of 67108864 bytes of a script", 2},
+      {"minus.txt", "# seed -1\nSpace\n", "the seed line '# seed -1'" + bad, 2},
+      {"twenty.txt", "# seed 12345678901234567890\n",
+       "the seed line '# seed 12345678901234567890'" + bad, 2},
+      {"plus.txt", "# seed +5\n", "the seed line '# seed +5'" + bad, 2},
+      {"hex.txt", "# seed 0x10\n", "the seed line '# seed 0x10'" + bad, 2},
+      {"long.txt", "# seed 3\n" + std::string(3'000'000, 'B') + "\xff\n",
+       "unknown token '" + std::string(40, 'B') + "'\xE2\x80\xA6 (3000001 bytes) on line 2", 2},
+      // Where the page goes.
+      {"", anna + " -o " + anna,
+       "-o '" + anna + "' is the recording '" + anna + "': the page would replace it", 2},
+      {"", anna + " -o " + folder.File("sub/../anna.txt") + " --force",
+       "-o '" + folder.File("sub/../anna.txt") + "' is the recording '" + anna +
+           "': the page would replace it",
+       2},
+      {"", anna + " -o " + folder.File("hard.txt"),
+       "-o '" + folder.File("hard.txt") + "' is the recording '" + anna +
+           "': the page would replace it",
+       2},
+      {"", anna + " -o " + folder.File("soft.txt") + " --force",
+       "-o '" + folder.File("soft.txt") + "' is the recording '" + anna +
+           "': the page would replace it",
+       2},
+      {"", anna + " -o " + folder.File("notes.txt"),
+       "'" + folder.File("notes.txt") + "' exists and is not a debrief page; --force overwrites it",
+       2},
+      {"", anna + " -o " + folder.File("sub"),
+       "'" + folder.File("sub") + "' is a folder; -o names the page's file", 2},
+      {"", anna + " -o /dev/full", "cannot write '/dev/full': No space left on device", 3},
+      {"", anna + " > /dev/full", "cannot write standard output: No space left on device", 3},
+      {"", anna + " -o " + folder.File("old.html"), "", 0},
+      {"", anna + " -o " + folder.File("empty.html"), "", 0},
+      {"", anna + " -o " + folder.File("notes.txt") + " --force", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " " + c.contents.substr(0, 80));
+    std::string arguments = c.contents;
+    std::string said = c.said;
+    if (!c.name.empty()) {
+      folder.Write(c.name, c.contents);
+      arguments = ShellQuoted(folder.File(c.name)) + " -o " + page;
+      said = folder.File(c.name) + ": " + said;
+    }
+    const ProcessRun run = RunProcess("{ " + std::string(KRENOT_DEBRIEF) + " " + arguments + "; }");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.errors, said.empty() ? "" : "krenot-debrief: " + said + "\n");
+    EXPECT_EQ(run.output, "");
+    EXPECT_FALSE(std::filesystem::exists(page)) << "no page for a refused recording";
+    EXPECT_EQ(folder.Read("anna.txt"), recording) << "the recording is never touched";
+  }
+  for (const char* written : {"old.html", "empty.html", "notes.txt"})
+    EXPECT_EQ(folder.Read(written), first.output) << written;
+  EXPECT_TRUE(Has(first.output, "<meta name=\"generator\" content=\"krenot-debrief\"/>"));
+}
+
+// In a class one bad recording does not take the run down: it is listed with its error, the
+// page stays whole UTF-8, and the others are debriefed.
+TEST(DebriefTool, AClassGoesOnPastItsHostileRecordings) {
+  TempFolder folder;
+  folder.Write("anna.txt", "# seed 3\n" + kStartUpKeys + "End\n");
+  folder.Write("bytes.txt", std::string("# seed 3\nSpace \xff\0\x1b[2J\n", 22));
+  folder.Write("long.txt", std::string(1'000'000, 'L'));
+  folder.Write("seed.txt", "# seed 0x10\nSpace\n");
+  folder.Write("huge.txt", "");
+  std::filesystem::resize_file(folder.File("huge.txt"), kMaxScriptBytes + 1);
+  ASSERT_EQ(std::system(("ln -s /proc/self/mem " + ShellQuoted(folder.File("mem.txt")) +
+                         " && mkdir " + ShellQuoted(folder.File("sub")))
+                            .c_str()),
+            0);
+  const ProcessRun run =
+      RunProcess(std::string(KRENOT_DEBRIEF) + " --class " + ShellQuoted(folder.path()) + " -o " +
+                 ShellQuoted(folder.File("class.html")));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string f = folder.path() + "/";
+  const std::vector<std::string> said = {
+      f + "bytes.txt: unknown token '\\xFF\\0\\x1B[2J' on line 2",
+      "'" + f + "huge.txt' passes the limit of 67108864 bytes of a script",
+      f + "long.txt: unknown token '" + std::string(40, 'L') +
+          "'\xE2\x80\xA6 (1000000 bytes) on line 1",
+      "cannot read '" + f + "mem.txt': Input/output error",
+      f + "seed.txt: the seed line '# seed 0x10' names no seed from 0 to 999999999 on line 1",
+  };
+  std::string lines;
+  for (const std::string& line : said) lines += "krenot-debrief: " + line + "\n";
+  EXPECT_EQ(run.errors, lines);
+  const std::string page = folder.Read("class.html");
+  EXPECT_TRUE(IsUtf8(page));
+  EXPECT_EQ(HtmlProblem(page), "");
+  EXPECT_LT(page.size(), 200'000u) << "no token is copied whole";
+  EXPECT_TRUE(Has(page, "Записей: 6, воспроизведено: 1."));
+  EXPECT_TRUE(Has(page, "id=\"t1-summary\""));
+  for (const std::string& line : said) EXPECT_TRUE(Has(page, Escape(line))) << line;
 }
 
 TEST(DebriefTool, UsageErrorsAndItsOwnAnswers) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "tools/replay/replay_json.h"
 #include "world/world_state.h"
 
@@ -80,15 +81,77 @@ TEST(Replay, AScriptPastTheKeyLimitIsRefusedLikeAnUnknownToken) {
   EXPECT_EQ(at.lines[1], at.lines[0]);
 }
 
+// Title, introduction, key legend and instruction pages come before the first day.
+const char* const kPastStartUp = "Enter Enter Enter Esc ";
+
+// Files that a replay must refuse: each with one line naming it and status 2, nothing on
+// standard output; an output that cannot be written with status 3.
+TEST(Replay, AHostileFileGetsOneLineAndAStatus) {
+  TempFolder folder;
+  const std::string replay = std::string(KRENOT_REPLAY) + " ";
+  const std::string bad = " names no seed from 0 to 999999999 on line 1";
+  const std::string more = "'\xE2\x80\xA6 (";
+  const struct {
+    std::string name;  // a file written into the folder, else the arguments as they are
+    std::string contents;
+    std::string said;
+    int status;
+  } cases[] = {
+      {"", folder.path(), "'" + folder.path() + "' is a folder, not a key script", 2},
+      {"", "- < " + folder.path(), "standard input is a folder, not a key script", 2},
+      {"", folder.File("none.txt"),
+       "cannot read '" + folder.File("none.txt") + "': No such file or directory", 2},
+      {"", "/proc/self/mem", "cannot read '/proc/self/mem': Input/output error", 2},
+      {"", "/dev/zero", "'/dev/zero' passes the limit of 67108864 bytes of a script", 2},
+      {"minus.txt", "# seed -1\nSpace snap\n", "the seed line '# seed -1'" + bad, 2},
+      {"twenty.txt", "# seed 12345678901234567890\n",
+       "the seed line '# seed 12345678901234567890'" + bad, 2},
+      {"plus.txt", "# seed +5\n", "the seed line '# seed +5'" + bad, 2},
+      {"hex.txt", "# seed 0x10\r\n", "the seed line '# seed 0x10'" + bad, 2},
+      {"bare.txt", "# seed\nSpace\n", "the seed line '# seed'" + bad, 2},
+      {"long.txt", "Space\n" + std::string(3'000'000, 'B') + "\n",
+       "unknown token '" + std::string(40, 'B') + more + "3000000 bytes) on line 2", 2},
+      {"bytes.txt", std::string("Space a\xff\0b\x1b[31m snap", 20),
+       "unknown token 'a\\xFF\\0b\\x1B[31m' on line 1", 2},
+      {"keys.txt", kPastStartUp + std::string("snap state"),
+       "cannot write standard output: No space left on device", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " " + c.contents.substr(0, 40));
+    std::string arguments = c.contents;
+    if (!c.name.empty()) {
+      folder.Write(c.name, c.contents);
+      arguments = ShellQuoted(folder.File(c.name));
+    }
+    if (c.status == 3) arguments += " > /dev/full";
+    const ProcessRun run = RunProcess("{ " + replay + arguments + "; }");
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.errors, "krenot-replay: " + c.said + "\n");
+    EXPECT_EQ(run.output, "");
+  }
+}
+
+// Only "# seed" followed by a blank or the line's end means to name the seed; any other first
+// comment plays seed 0 as it always did.
+TEST(Replay, AnOrdinaryFirstCommentStillPlaysSeedZero) {
+  const std::string keys = std::string(kPastStartUp) + "state";
+  const ReplayRun zero = Replay("--seed 0", keys);
+  ASSERT_EQ(zero.status, 0) << zero.errors;
+  for (const char* comment :
+       {"# seeds of the class\n", "# a comment\n", "#seed 5\n", "# seed: 5\n", "# seedless 5\n"}) {
+    const ReplayRun run = Replay("", comment + keys);
+    EXPECT_EQ(run.status, 0) << comment << run.errors;
+    EXPECT_EQ(run.lines, zero.lines) << comment;
+  }
+  EXPECT_EQ(Replay("", "# seed 5\n" + keys).lines, Replay("--seed 5", keys).lines);
+}
+
 TEST(Replay, BadArgumentsAreUsageErrors) {
   EXPECT_EQ(Replay("--seed", "").status, 2);
   EXPECT_EQ(Replay("--seed x1", "").status, 2);
   EXPECT_EQ(Replay("--colour", "").status, 2);
   EXPECT_EQ(Replay("no-such-script.txt", "").status, 2);
 }
-
-// Title, introduction, key legend and instruction pages come before the first day.
-const char* const kPastStartUp = "Enter Enter Enter Esc ";
 
 TEST(Replay, PrintsSnapsStatesAndAFinalScreenWhenTheScriptRunsOut) {
   const ReplayRun run = Replay("--seed 5", std::string(kPastStartUp) + "state snap");

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/message_text.h"
 #include "report/grades.h"
 #include "report/item_points.h"
 #include "tools/debrief/html_text.h"
@@ -154,7 +155,7 @@ std::string ClassPage(const std::vector<ClassMember>& members, const std::string
     if (m.replayed) {
       ++replayed;
     } else {
-      failed += "<li><b>" + Escape(m.name) + "</b> (" + Escape(m.file) +
+      failed += "<li><b>" + Escape(m.name) + "</b> (" + Escape(Escaped(m.file)) +
                 "): <span class=\"error\">" + Escape(m.error) + "</span></li>\n";
     }
   }
@@ -174,6 +175,7 @@ std::string ClassPage(const std::vector<ClassMember>& members, const std::string
   for (const std::int32_t day : days) out += DayTable(members, day);
   out += SeedGroups(members);
   for (std::size_t m = 0; m < members.size(); ++m)
-    if (members[m].replayed) out += SessionSections(members[m].session, members[m].file, Prefix(m));
+    if (members[m].replayed)
+      out += SessionSections(members[m].session, Escaped(members[m].file), Prefix(m));
   return out + PageEnd();
 }

@@ -1,5 +1,5 @@
-// krenot-debrief [--seed N] SCRIPT [-o PAGE.html]
-// krenot-debrief --class DIR [-o PAGE.html]
+// krenot-debrief [--seed N] SCRIPT [-o PAGE.html [--force]]
+// krenot-debrief --class DIR [-o PAGE.html [--force]]
 // Replays recorded sessions headlessly with the game's own code and writes one self-contained
 // HTML page: each day's answers beside the truth and the points, the grades, maps of the truth,
 // the day's events and the trainee's actions; for a class, the table of all trainees as well.
@@ -7,47 +7,52 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/data_files.h"
 #include "platform/key_script.h"
+#include "platform/message_text.h"
 #include "program/command_line.h"
 #include "program/session_setup.h"
+#include "program/tool_output.h"
 #include "tools/debrief/class_page.h"
+#include "tools/debrief/page_output.h"
 #include "tools/debrief/session_page.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: krenot-debrief [--seed N] SCRIPT [-o PAGE.html]\n"
-    "       krenot-debrief --class DIR [-o PAGE.html]\n"
+    "usage: krenot-debrief [--seed N] SCRIPT [-o PAGE.html [--force]]\n"
+    "       krenot-debrief --class DIR [-o PAGE.html [--force]]\n"
     "       krenot-debrief --help | --version\n"
     "Replays a recorded session (krenot --record) and writes its debrief page: for every day\n"
     "the report's answers beside the truth and the points, the grades, maps of the truth, the\n"
     "day's events and the trainee's actions. --class takes every recording in DIR (hidden\n"
     "files and .html pages aside) and writes one page for the class. --seed N (0 to 999999999)\n"
     "overrides the seed the recording names; a seed is taken modulo 32768, so 0 and 32768\n"
-    "play the same game. The page goes to standard output unless -o names a file.\n";
+    "play the same game. The page goes to standard output unless -o names a file; -o refuses\n"
+    "a recording it reads, and an existing file that is not a debrief page unless --force.\n";
 
+// A recording's name on the page.
 std::string Stem(const std::string& path) {
-  return std::filesystem::path(path).stem().string();
+  return Escaped(std::filesystem::path(path).stem().string());
 }
 
 // Replays one recording; on failure error names the file and says why (a bad token's line).
 bool Debrief(const std::string& path, std::optional<std::int32_t> seed, SessionDebrief& session,
              std::string& error) {
-  const std::optional<std::string> text = ReadScript(path);
-  if (!text) {
-    error = "cannot read '" + path + "'";
+  const ScriptFile file = ReadScript(path);
+  if (file.problem != ScriptFile::Problem::kNone) {
+    error = ReadProblemText(file, path);
+    if (file.problem == ScriptFile::Problem::kFolder)
+      error += " (--class '" + Escaped(path) + "' takes the recordings in it)";
     return false;
   }
   session.name = Stem(path);
-  if (!DebriefScript(*text, seed, session, error)) {
-    error = path + ": " + error;
+  if (!DebriefScript(file.text, seed, session, error)) {
+    error = Escaped(path) + ": " + error;
     return false;
   }
   return true;
@@ -69,19 +74,21 @@ std::vector<std::string> Recordings(const std::string& folder) {
 }
 
 int WritePage(const std::string& page, const std::optional<std::string>& output) {
-  if (!output) {
-    std::cout << page;
-    std::cout.flush();
-    return std::cout ? 0 : 1;
-  }
-  std::ofstream out(*output, std::ios::binary);
-  out << page;
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "krenot-debrief: cannot write '%s'\n", output->c_str());
-    return 1;
-  }
-  return 0;
+  ToolOutput out = output ? OutputFile(*output) : StandardOutput();
+  Put(out, page);
+  if (Finish(out)) return 0;
+  const std::string name = output ? "'" + Escaped(*output) + "'" : "standard output";
+  std::fprintf(stderr, "krenot-debrief: %s\n", OutputProblemText(out, name).c_str());
+  return kOutputFailedStatus;
+}
+
+// Refuses an output that would wipe out a recording or another file, before anything is replayed.
+bool OutputAllowed(const std::optional<std::string>& output,
+                   const std::vector<std::string>& recordings, bool force) {
+  if (!output) return true;
+  const std::optional<std::string> problem = PageOutputProblem(*output, recordings, force);
+  if (problem) std::fprintf(stderr, "krenot-debrief: %s\n", problem->c_str());
+  return !problem;
 }
 
 }  // namespace
@@ -91,12 +98,15 @@ int main(int argc, char** argv) {
   std::optional<std::string> classFolder;
   std::optional<std::string> output;
   std::optional<std::string> script;
+  bool force = false;
   CommandLine line("krenot-debrief", kUsage);
   line.Seed(seed, "a whole number from 0 to 999999999");
   line.Value("--class", classFolder);
   line.Value("-o", output);
+  line.Flag("--force", force);
   line.Script(script, false);
   if (const std::optional<int> status = line.Parse(argc, argv)) return *status;
+  if (force && !output) return line.UsageError("--force goes with -o");
   if (classFolder && (script || seed))
     return line.UsageError(
         "--class takes the recordings of its folder, neither a script nor --seed");
@@ -106,23 +116,25 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = CheckDataFiles("krenot-debrief")) return *status;
 
   if (script) {
+    if (!OutputAllowed(output, {*script}, force)) return 2;
     SessionDebrief session;
     std::string error;
     if (!Debrief(*script, seed, session, error)) {
       std::fprintf(stderr, "krenot-debrief: %s\n", error.c_str());
       return 2;
     }
-    return WritePage(SessionPage(session, *script), output);
+    return WritePage(SessionPage(session, Escaped(*script)), output);
   }
 
   std::error_code ec;
   if (!std::filesystem::is_directory(*classFolder, ec))
-    return line.UsageError("'" + *classFolder + "' is not a folder");
+    return line.UsageError("'" + Escaped(*classFolder) + "' is not a folder");
   const std::vector<std::string> files = Recordings(*classFolder);
   if (files.empty()) {
-    std::fprintf(stderr, "krenot-debrief: no recordings in '%s'\n", classFolder->c_str());
+    std::fprintf(stderr, "krenot-debrief: no recordings in '%s'\n", Escaped(*classFolder).c_str());
     return 2;
   }
+  if (!OutputAllowed(output, files, force)) return 2;
   std::vector<ClassMember> members;
   for (const std::string& file : files) {
     ClassMember m;
@@ -133,5 +145,5 @@ int main(int argc, char** argv) {
     if (!m.replayed) std::fprintf(stderr, "krenot-debrief: %s\n", m.error.c_str());
     members.push_back(std::move(m));
   }
-  return WritePage(ClassPage(members, classFolder->c_str()), output);
+  return WritePage(ClassPage(members, Escaped(*classFolder)), output);
 }

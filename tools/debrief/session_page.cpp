@@ -405,8 +405,9 @@ const WorldState* CityOf(const SessionDebrief& session) {
 }
 
 std::string PageStart(const std::string& title, const WorldState* city) {
-  return "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\"/>\n<meta "
-         "name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>" +
+  return "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\"/>\n" +
+         std::string(kPageMarker) +
+         "\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>" +
          Escape(title) + "</title>\n<style>\n" + kStyle + PaletteStyle() +
          "</style>\n</head>\n<body>\n" + (city ? CityDefinition(*city) : "");
 }

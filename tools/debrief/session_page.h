@@ -1,11 +1,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tools/debrief/session_debrief.h"
 
 // The debrief page: one self-contained HTML file, its pictures inline SVG, no script, no file
 // or font from outside.
+
+// The page's mark of its maker, in its head: an existing file that holds it is a debrief page,
+// which a new page may replace.
+inline constexpr std::string_view kPageMarker =
+    "<meta name=\"generator\" content=\"krenot-debrief\"/>";
 
 // From the doctype to the opening of the body, with the style and, when a world is given, the
 // city's drawing that every map uses.

@@ -3,7 +3,6 @@
 // A recorded session names its seed on its first line; --seed overrides it. The data files come
 // from DIR alone, or from the program's own and the build's folders, never the current one.
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "platform/scripted_terminal.h"
 #include "program/command_line.h"
 #include "program/session_setup.h"
+#include "program/tool_output.h"
 #include "tools/replay/replay_json.h"
 
 namespace {
@@ -32,10 +32,14 @@ constexpr const char* kUsage =
     "  --help     print this text\n"
     "  --version  print the version\n";
 
-void PrintScreen(const ScriptedTerminal& terminal) {
-  std::cout << ScreenJson(terminal.Screen(), terminal.Columns(), terminal.CursorColumn(),
-                          terminal.CursorRow())
-            << '\n';
+void PrintLine(ToolOutput& out, const std::string& json) {
+  Put(out, json);
+  Put(out, "\n");
+}
+
+void PrintScreen(ToolOutput& out, const ScriptedTerminal& terminal) {
+  PrintLine(out, ScreenJson(terminal.Screen(), terminal.Columns(), terminal.CursorColumn(),
+                            terminal.CursorRow()));
 }
 
 }  // namespace
@@ -50,39 +54,40 @@ int main(int argc, char** argv) {
   line.Script(script, true);
   if (const std::optional<int> status = line.Parse(argc, argv)) return *status;
 
-  const std::optional<std::string> text = ReadScript(script);
-  if (!text) {
-    std::fprintf(stderr, "krenot-replay: cannot read script '%s'\n", script.value_or("-").c_str());
+  const ScriptFile file = ReadScript(script);
+  if (file.problem != ScriptFile::Problem::kNone) {
+    std::fprintf(stderr, "krenot-replay: %s\n", ReadProblemText(file, script).c_str());
     return 2;
   }
   GameOptions options;
-  options.seed = ChooseSeed(seed, *text).seed;
+  options.seed = ChooseSeed(seed, file.text).seed;
 
   std::vector<ScriptStep> steps;
   std::string error;
-  if (!ParseKeyScript(*text, steps, error)) {
+  if (!ParseKeyScript(file.text, steps, error)) {
     std::fprintf(stderr, "krenot-replay: %s\n", error.c_str());
     return 2;
   }
 
   SetDataDirectories(dir ? std::vector<std::string>{*dir} : ToolDataFolders());
 
+  ToolOutput out = StandardOutput();
   ScriptedTerminal terminal(std::move(steps));
-  terminal.SetHook([&terminal](ScriptStep::Kind kind) {
+  terminal.SetHook([&out, &terminal](ScriptStep::Kind kind) {
     if (kind == ScriptStep::Kind::Snap) {
-      PrintScreen(terminal);
+      PrintScreen(out, terminal);
     } else {
-      std::cout << StateJson() << '\n';
+      PrintLine(out, StateJson());
     }
   });
   const SessionResult result = PlaySession(terminal, options);
-  if (result.ending == SessionResult::Ending::kFatal) {
-    std::cout.flush();
-    std::fprintf(stderr, "krenot-replay: %s\n", result.message.c_str());
-    return result.status;
-  }
   // At End the last screen is the one shown before its key was read: nothing draws after it.
-  PrintScreen(terminal);
-  std::cout.flush();
-  return result.status;
+  if (result.ending != SessionResult::Ending::kFatal) PrintScreen(out, terminal);
+  // The lines go out before any message, which follows them where both share a file.
+  const bool written = Finish(out);
+  if (!written)
+    std::fprintf(stderr, "krenot-replay: %s\n", OutputProblemText(out, "standard output").c_str());
+  if (result.ending == SessionResult::Ending::kFatal)
+    std::fprintf(stderr, "krenot-replay: %s\n", result.message.c_str());
+  return written ? result.status : kOutputFailedStatus;
 }

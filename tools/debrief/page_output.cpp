@@ -1,0 +1,56 @@
+#include "tools/debrief/page_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/message_text.h"
+#include "tools/debrief/session_page.h"
+
+namespace {
+
+// The head of a page lies well within its first bytes.
+constexpr std::size_t kHeadBytes = 4096;
+
+std::string Named(const std::string& path) {
+  return "'" + Escaped(path) + "'";
+}
+
+std::string FileStart(const std::string& path) {
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[kHeadBytes];
+  ssize_t n = 0;
+  while (text.size() < kHeadBytes && (n = read(fd, buffer, kHeadBytes - text.size())) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
+  close(fd);
+  return text;
+}
+
+}  // namespace
+
+bool IsDebriefPage(std::string_view text) {
+  const std::string_view head = text.substr(0, std::min(text.size(), kHeadBytes));
+  return head.find(kPageMarker) != std::string_view::npos && head.rfind("<!DOCTYPE html>", 0) == 0;
+}
+
+std::optional<std::string> PageOutputProblem(const std::string& output,
+                                             const std::vector<std::string>& recordings,
+                                             bool force) {
+  struct stat target {};
+  if (stat(output.c_str(), &target) != 0) return std::nullopt;  // a new file
+  for (const std::string& recording : recordings) {
+    struct stat source {};
+    if (stat(recording.c_str(), &source) == 0 && source.st_dev == target.st_dev &&
+        source.st_ino == target.st_ino)
+      return "-o " + Named(output) + " is the recording " + Named(recording) +
+             ": the page would replace it";
+  }
+  if (S_ISDIR(target.st_mode)) return Named(output) + " is a folder; -o names the page's file";
+  if (!S_ISREG(target.st_mode) || target.st_size == 0 || force) return std::nullopt;
+  if (IsDebriefPage(FileStart(output))) return std::nullopt;
+  return Named(output) + " exists and is not a debrief page; --force overwrites it";
+}
