@@ -32,7 +32,16 @@
     // The scenario is chosen after the title pages.
     if (!state.seedShown) showSeed();
     screen.present(bytes, columns, cursorColumn, cursorRow);
+    showHelpLine();
     if (timings.titleShownMs === null) timings.titleShownMs = performance.now();
+  }
+
+  // Under the screen, what the game waits for now, in the game's words; written only when it
+  // changes.
+  const helpLine = document.getElementById('help-line');
+  function showHelpLine() {
+    const text = state.over ? '' : Module.UTF8ToString(Module._krenot_help_line());
+    if (helpLine.textContent !== text) helpLine.textContent = text;
   }
 
   function takeKey() {
@@ -130,6 +139,7 @@
     }
     document.getElementById('loading').hidden = true;
     focusHint.hidden = true;
+    showHelpLine();
     overlay.hidden = false;
   }
 
