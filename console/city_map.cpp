@@ -102,7 +102,7 @@ MapPick PickOnMap(MapKindSet accepted) {
   MapObject found;
   for (;;) {
     MoveCursor(column, row);
-    const KeyPress key = ReadKey();
+    const KeyPress key = ReadKey(KeyWait::kMapCursor);
     if (key.extended) {
       if (key.code == kKeyRight) column = IntMin(column + 1, kMapLastColumn);
       if (key.code == kKeyLeft) column = IntMax(column - 1, kMapFirstColumn);

@@ -199,24 +199,33 @@ void WriteReal(double value, int width, int decimals) {
   WriteCp866(FormatReal(value, width, decimals));
 }
 
-void PresentScreen() {
+namespace {
+
+void Present(KeyWait wait) {
   if (attached == nullptr) return;
   ScreenFrame frame;
   frame.bytes = &Console.screen;
   frame.columns = Console.columns;
   frame.cursorColumn = ScreenCursorColumn();
   frame.cursorRow = ScreenCursorRow();
+  frame.wait = wait;
   attached->Present(frame);
 }
 
-std::uint8_t ReadKeyByte() {
+}  // namespace
+
+void PresentScreen() {
+  Present(KeyWait::kBusy);
+}
+
+std::uint8_t ReadKeyByte(KeyWait wait) {
   if (Console.pendingCode) {
     Console.pendingCode = false;
     return Console.pendingCodeValue;
   }
   // Without a terminal no key can come: the game cannot go on.
   if (attached == nullptr) Fatal("no terminal to read keys from", 2);
-  PresentScreen();
+  Present(wait);
   const KeyPress key = attached->ReadKey();
   if (key.extended) {
     Console.pendingCode = true;
@@ -226,10 +235,10 @@ std::uint8_t ReadKeyByte() {
   return key.code;
 }
 
-KeyPress ReadKey() {
-  const std::uint8_t first = ReadKeyByte();
+KeyPress ReadKey(KeyWait wait) {
+  const std::uint8_t first = ReadKeyByte(wait);
   if (first != 0) return KeyPress{first, false};
-  return KeyPress{ReadKeyByte(), true};
+  return KeyPress{ReadKeyByte(wait), true};
 }
 
 TimeOfDay ReadTimeOfDay() {

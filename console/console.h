@@ -78,12 +78,13 @@ void WriteReal(double value, int width, int decimals);
 std::string FormatReal(double value, int width, int decimals);
 
 // One byte of the key-reading convention: an ordinary character's code, or 0 followed (on the
-// next read) by an extended key's code. The screen is shown before the wait.
-std::uint8_t ReadKeyByte();
+// next read) by an extended key's code. The screen is shown before the wait, with what the game
+// waits for: a read that names nothing is one that any key answers.
+std::uint8_t ReadKeyByte(KeyWait wait = KeyWait::kAnyKey);
 // A whole key: both bytes of an extended key.
-KeyPress ReadKey();
+KeyPress ReadKey(KeyWait wait = KeyWait::kAnyKey);
 
-// Shows the screen without waiting (the next read shows it anyway).
+// Shows the screen without waiting (the next read shows it anyway): the game is busy.
 void PresentScreen();
 
 // The system's time of day, from the attached terminal's clock.

@@ -59,7 +59,7 @@ MenuResult MainMenu(const BarMenuSpec& menu, const KeySet& extendedExitKeys,
       WriteText(item.name);
     }
     SetNormal(colours);
-    const KeyPress key = ReadKey();
+    const KeyPress key = ReadKey(KeyWait::kMainMenu);
     highlighted = MoveAlongBar(key, highlighted, menu.count);
     if (IsExitKey(key, extendedExitKeys, plainExitKeys)) {
       // The map's title line names the item just chosen.

@@ -66,7 +66,7 @@ NumberResult EnterNumber(std::int32_t value, const NumberField& field) {
     MoveCursor(x, y);
     WriteText(ZeroPadded(value, width));
     MoveCursor(x + width - digit, y);
-    const KeyPress pressed = ReadKey();
+    const KeyPress pressed = ReadKey(KeyWait::kNumberField);
     if (IsExtended(pressed, kKeyLeft)) {
       if (digit < width) {
         ++digit;
@@ -116,7 +116,7 @@ TableResult EditTable(TableSpec& table, const KeySet& extendedExitKeys,
   const auto selectable = [&table](int i) { return !table.lines[i].skip; };
   for (;;) {
     DrawTableLines(table, rows, labelWidth, current);
-    const KeyPress key = ReadKey();
+    const KeyPress key = ReadKey(KeyWait::kTable);
     if (IsExtended(key, kKeyDown)) {
       current = NextSelectable(current, +1, table.count, selectable);
     } else if (IsExtended(key, kKeyUp)) {
@@ -145,7 +145,7 @@ void EditLine(int maxLength, std::string& text) {
 
   bool first = true;
   for (;;) {
-    const KeyPress key = ReadKey();
+    const KeyPress key = ReadKey(KeyWait::kLineEdit);
     if (IsPlain(key, kKeyEnter)) break;
     // Typing replaces the old value rather than adding to it.
     if (first && !key.extended) line.clear();

@@ -6,6 +6,15 @@
 #include "console/menu_frame.h"
 #include "console/text_window.h"
 
+namespace {
+
+// Most questions may be left with Esc; the break's and the report's must be answered.
+KeyWait MenuWait(const KeySet& plainExitKeys, KeyWait withEsc, KeyWait enterOnly) {
+  return plainExitKeys.Contains(kKeyEsc) ? withEsc : enterOnly;
+}
+
+}  // namespace
+
 MenuRow Continued(std::string text) {
   MenuRow row(std::move(text));
   row.continuation = true;
@@ -28,6 +37,7 @@ MenuSpec MakeMenu(const std::string& title, const Rect& frame,
 MenuResult PopupMenu(const MenuSpec& menu, const KeySet& extendedExitKeys,
                      const KeySet& plainExitKeys) {
   const ColourScheme& colours = menu.colours;
+  const KeyWait wait = MenuWait(plainExitKeys, KeyWait::kPopupMenu, KeyWait::kPopupMenuEnter);
   int highlighted = 1;
   PrepareMenu();
   SetWindow(kWholeScreen);
@@ -55,7 +65,7 @@ MenuResult PopupMenu(const MenuSpec& menu, const KeySet& extendedExitKeys,
       ClearToEndOfLine();
     }
     SetNormal(colours);
-    const KeyPress key = ReadKey();
+    const KeyPress key = ReadKey(wait);
     if (IsExtended(key, kKeyDown)) {
       highlighted = NextSelectable(highlighted, +1, menu.count, selectable);
     } else if (IsExtended(key, kKeyUp)) {
@@ -70,6 +80,7 @@ MenuResult PopupMenu(const MenuSpec& menu, const KeySet& extendedExitKeys,
 MenuResult BarMenu(const BarMenuSpec& menu, const KeySet& extendedExitKeys,
                    const KeySet& plainExitKeys) {
   const ColourScheme& colours = menu.colours;
+  const KeyWait wait = MenuWait(plainExitKeys, KeyWait::kBarMenu, KeyWait::kBarMenuEnter);
   int highlighted = 1;
   DrawMenuFrame(menu.title, menu.frame, colours, kArrowRight, kArrowLeft);
   SetNormal(colours);
@@ -90,7 +101,7 @@ MenuResult BarMenu(const BarMenuSpec& menu, const KeySet& extendedExitKeys,
       WriteText(menu.items[j].name);
     }
     SetNormal(colours);
-    const KeyPress key = ReadKey();
+    const KeyPress key = ReadKey(wait);
     highlighted = MoveAlongBar(key, highlighted, menu.count);
     if (IsExitKey(key, extendedExitKeys, plainExitKeys)) return MenuResult{key.code, highlighted};
   }

@@ -49,7 +49,7 @@ void ShowInstructions() {
   int page = 1;
   LoadScreenImage(kInstructionFiles[page - 1]);
   for (;;) {
-    const KeyPress key = ReadKey();
+    const KeyPress key = ReadKey(KeyWait::kPages);
     if (IsPlain(key, kKeyEsc)) return;
     int next = page;
     if (IsExtended(key, kKeyPgUp)) next = IntMax(1, page - 1);

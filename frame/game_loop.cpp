@@ -97,7 +97,8 @@ int RunGame(const GameOptions& options) {
       RunAction(MainMenuItem, watcher);
       watcher.ActionEnds(MainMenuItem);
     }
-    const KeyPress key = ReadKey();
+    // The key after an action is dropped; the help line says so, and that End leaves.
+    const KeyPress key = ReadKey(KeyWait::kDroppedKey);
     LastKey = key.code;
     // Only the extended End key leaves: a capital Latin O (the same code, typed) must not throw
     // the whole game away.

@@ -8,6 +8,7 @@ void ScriptedTerminal::Present(const ScreenFrame& frame) {
   columns_ = frame.columns;
   cursorColumn_ = frame.cursorColumn;
   cursorRow_ = frame.cursorRow;
+  wait_ = frame.wait;
   ++presents_;
 }
 

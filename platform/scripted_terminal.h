@@ -39,6 +39,8 @@ class ScriptedTerminal : public Terminal {
   int Columns() const { return columns_; }
   int CursorColumn() const { return cursorColumn_; }
   int CursorRow() const { return cursorRow_; }
+  // What the game waited for at the last frame: at the end of the script, what it waits for.
+  KeyWait Wait() const { return wait_; }
   int Presents() const { return presents_; }
 
  private:
@@ -49,5 +51,6 @@ class ScriptedTerminal : public Terminal {
   int columns_ = 80;
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
+  KeyWait wait_ = KeyWait::kBusy;
   int presents_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "encoding/key_codes.h"
+#include "platform/key_wait.h"
 
 struct TimeOfDay {
   int hour = 0;
@@ -19,12 +20,14 @@ inline constexpr int kScreenBytes = 4000;
 // followed by its attribute byte. In the 40-column mode the rows are 40 cells long.
 using ScreenBytes = std::array<std::uint8_t, kScreenBytes>;
 
-// What a backend is asked to show: the cells and where the cursor stands (1-based screen cell).
+// What a backend is asked to show: the cells and where the cursor stands (1-based screen cell),
+// and what the game waits for meanwhile, which is no part of the screen.
 struct ScreenFrame {
   const ScreenBytes* bytes = nullptr;
   int columns = 80;
   int cursorColumn = 1;
   int cursorRow = 1;
+  KeyWait wait = KeyWait::kBusy;
 };
 
 // The few services the game needs from the machine it runs on.

@@ -30,7 +30,7 @@ int ChooseExceedance(int x, int y, int width) {
   for (;;) {
     for (int i = 1; i <= kExceedanceWords.size; ++i)
       WriteOption(x, y + i - 1, PadLeft(kExceedanceWords[i], width) + "│", selected == i);
-    const KeyPress key = ReadKey();
+    const KeyPress key = ReadKey(KeyWait::kAnswerColumn);
     if (IsExtended(key, kKeyDown) && selected == 1) {
       selected = 2;
     } else if (IsExtended(key, kKeyUp) && selected == 2) {
@@ -59,7 +59,7 @@ int ChooseLabel(std::span<const char* const> labels, int cellWidth, int labelLen
                   PadLeft(label, labelWidth) + PadLeft("|", cellWidth - labelWidth), i == selected);
       ++i;
     }
-    const KeyPress key = ReadKey();
+    const KeyPress key = ReadKey(KeyWait::kAnswerRow);
     if (IsExtended(key, kKeyRight) && selected < n) {
       ++selected;
     } else if (IsExtended(key, kKeyLeft) && selected > 1) {
@@ -80,7 +80,7 @@ int ChooseAccidentState(int x, int y) {
   for (;;) {
     for (int i = 1; i <= kAccidentStateCount; ++i)
       WriteOption(x, y + i - 1, kAccidentStateLabels[i], i == selected);
-    const KeyPress key = ReadKey();
+    const KeyPress key = ReadKey(KeyWait::kAnswerColumn);
     if (IsExtended(key, kKeyDown) && selected < kAccidentStateCount) {
       ++selected;
     } else if (IsExtended(key, kKeyUp) && selected > 1) {

@@ -36,7 +36,16 @@
     if (!state.seedShown) showSeed();
     screen.present(bytes, columns, cursorColumn, cursorRow);
     mirror.show(screen.cells());
+    showHelpLine();
     if (timings.titleShownMs === null) timings.titleShownMs = performance.now();
+  }
+
+  // Under the screen, what the game waits for now, in the game's words; written only when it
+  // changes.
+  const helpLine = document.getElementById('help-line');
+  function showHelpLine() {
+    const text = state.over ? '' : Module.UTF8ToString(Module._krenot_help_line());
+    if (helpLine.textContent !== text) helpLine.textContent = text;
   }
 
   function takeKey() {
@@ -136,6 +145,7 @@
     }
     document.getElementById('loading').hidden = true;
     focusHint.hidden = true;
+    showHelpLine();
     overlay.hidden = false;
   }
 

@@ -55,12 +55,23 @@ class KrenotScreen {
     this.canvas.style.width = `${(80 * cellWidth) / ratio}px`;
     this.canvas.style.height = `${(KrenotScreen.rows * cellHeight) / ratio}px`;
     // Centred by flexbox the screen could start between two device pixels and be resampled.
-    const left = Math.max(0, Math.floor((width * ratio - this.canvas.width) / 2));
-    const top = Math.max(0, Math.floor((height * ratio - this.canvas.height) / 2));
+    const left = KrenotScreen.placeable(Math.floor((width * ratio - this.canvas.width) / 2), ratio);
+    const top = KrenotScreen.placeable(Math.floor((height * ratio - this.canvas.height) / 2), ratio);
     this.canvas.style.left = `${left / ratio}px`;
     this.canvas.style.top = `${top / ratio}px`;
     this.drawn = null;
     this.draw();
+  }
+
+  // The nearest offset of at most `device` device pixels that layout can place exactly: it puts
+  // boxes at sixty-fourths of a CSS pixel, so at a ratio of 1.5 only every third device pixel.
+  static placeable(device, ratio) {
+    const start = Math.max(0, device);
+    for (let k = start; k >= 0 && k > start - 64; --k) {
+      const units = (k * 64) / ratio;
+      if (Math.abs(units - Math.round(units)) < 1e-6) return k;
+    }
+    return start;
   }
 
   // A frame from the game: the cells, 40 or 80 to a row, and the 1-based cursor cell.

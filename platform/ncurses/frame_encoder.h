@@ -43,6 +43,11 @@ class FrameEncoder {
   // The screen's contents, the cursor and the attributes are unknown (start, resize, notice):
   // the next frame clears the whole terminal and is drawn whole.
   void Forget();
+  // Whether the encoder knows what a terminal of this size shows: when not, the next frame clears
+  // it.
+  bool Knows(int terminalColumns, int terminalRows) const {
+    return shownKnown_ && terminalColumns == terminalColumns_ && terminalRows == terminalRows_;
+  }
 
   // The bytes that show `wanted` with the cursor on (cursorColumn, cursorRow), 1-based, in a
   // terminal of terminalColumns x terminalRows (at least 80x25).

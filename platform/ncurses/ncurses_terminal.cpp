@@ -323,6 +323,7 @@ void NcursesTerminal::Present(const ScreenFrame& frame) {
   wantedColumns_ = frame.columns == 40 ? 40 : 80;
   cursorColumn_ = frame.cursorColumn;
   cursorRow_ = frame.cursorRow;
+  wait_ = frame.wait;
   Show();
 }
 
@@ -349,7 +350,10 @@ void NcursesTerminal::Show() {
   }
   const int column = std::clamp(cursorColumn_, 1, wantedColumns_);
   const int row = std::clamp(cursorRow_, 1, kScreenRows);
-  WriteAll(encoder_.Encode(grid, (column - 1) * width + 1, row, COLS, LINES));
+  const bool cleared = !encoder_.Knows(COLS, LINES);
+  std::string out = encoder_.Encode(grid, (column - 1) * width + 1, row, COLS, LINES);
+  ShowHelpLine(out, cleared, (column - 1) * width + 1, row);
+  WriteAll(out);
   for (std::size_t i = 0; i < grid.size(); ++i) {
     if (mirrorValid_ && mirrored_[i] == grid[i]) continue;
     Mirror(static_cast<int>(i % kGridColumns) + 1, static_cast<int>(i / kGridColumns) + 1,
@@ -358,6 +362,23 @@ void NcursesTerminal::Show() {
   mirrored_ = grid;
   mirrorValid_ = true;
   MirrorDone((column - 1) * width + 1, row);
+}
+
+void NcursesTerminal::ShowHelpLine(std::string& out, bool cleared, int cursorColumn,
+                                   int cursorRow) {
+  // In the game's own glyphs, so that one the locale draws wide is a '?' here too.
+  std::wstring wanted;
+  for (const char byte : Utf8ToCp866(KeyWaitHelp(wait_)))
+    wanted += glyphs_[static_cast<std::uint8_t>(byte)];
+  const std::wstring before = cleared ? std::wstring() : helpLine_.shown();
+  const std::string bytes =
+      helpLine_.Update(encoder_, wanted, cleared, LINES, cursorColumn, cursorRow);
+  if (bytes.empty()) return;
+  out += bytes;
+  const std::wstring& now = helpLine_.shown();
+  for (std::size_t i = 0; i < std::max(before.size(), now.size()); ++i)
+    Mirror(static_cast<int>(i) + 1, HelpLine::kRow, i < now.size() ? now[i] : L' ',
+           HelpLine::kAttribute, depth_);
 }
 
 void NcursesTerminal::ShowNotice() {

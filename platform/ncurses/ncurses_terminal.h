@@ -6,6 +6,7 @@
 
 #include "platform/ncurses/colour_mapping.h"
 #include "platform/ncurses/frame_encoder.h"
+#include "platform/ncurses/help_line.h"
 #include "platform/terminal.h"
 
 struct screen;  // ncurses' SCREEN
@@ -13,7 +14,8 @@ struct screen;  // ncurses' SCREEN
 // The game on a real terminal through ncursesw: the console's cells drawn as Unicode in the
 // terminal's own 16 colours, only the changed ones sent (by FrameEncoder; curses sets the
 // terminal up, reads the keys and gives the terminal back); keys decoded to their DOS codes; a
-// terminal smaller than 80x25 shows a notice instead of the game until it is enlarged.
+// terminal smaller than 80x25 shows a notice instead of the game until it is enlarged; one with a
+// 26th row shows there what the game waits for (HelpLine).
 // There is one at a time: curses has one screen per process here.
 class NcursesTerminal : public Terminal {
  public:
@@ -38,10 +40,12 @@ class NcursesTerminal : public Terminal {
   void Show();
   void ShowNotice();
   void Repaint();
+  void ShowHelpLine(std::string& out, bool cleared, int cursorColumn, int cursorRow);
 
   screen* curses_;
   ColourDepth depth_;
   FrameEncoder encoder_;
+  HelpLine helpLine_;
   // What curses has been told the screen shows.
   TerminalGrid mirrored_{};
   bool mirrorValid_ = false;
@@ -53,6 +57,7 @@ class NcursesTerminal : public Terminal {
   int wantedColumns_ = 80;
   int cursorColumn_ = 1;
   int cursorRow_ = 1;
+  KeyWait wait_ = KeyWait::kBusy;
   bool noticeShown_ = false;
 };
 

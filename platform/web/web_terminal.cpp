@@ -45,6 +45,7 @@ WebTerminal::~WebTerminal() {
 }
 
 void WebTerminal::Present(const ScreenFrame& frame) {
+  wait_ = frame.wait;
   PageShowFrame(frame.bytes->data(), static_cast<int>(frame.bytes->size()), frame.columns,
                 frame.cursorColumn, frame.cursorRow);
 }
@@ -82,6 +83,12 @@ EMSCRIPTEN_KEEPALIVE int krenot_glyph(int byte) {
 // The scenario being played, -1 before the game has started.
 EMSCRIPTEN_KEEPALIVE int krenot_seed() {
   return current != nullptr ? current->recording().seed().value_or(-1) : -1;
+}
+
+// The words of the help line for what the game waits for now (UTF-8); empty while it works and
+// before it has started. The words are literals, so the text outlives the call.
+EMSCRIPTEN_KEEPALIVE const char* krenot_help_line() {
+  return current != nullptr ? KeyWaitHelp(current->wait()).data() : "";
 }
 
 // The session so far as a key script krenot-replay plays; empty before the seed is known.

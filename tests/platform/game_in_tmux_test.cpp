@@ -57,7 +57,11 @@ TEST(GameInTmux, DrawsAtTheTopLeftOfALargerTerminal) {
     SCOPED_TRACE(row + 1);
     const auto parsed = ParseCapturedCells(lines[row]);
     const std::vector<PaneCell> cells = parsed.empty() ? std::vector<PaneCell>{} : parsed[0];
-    if (row >= 25) {
+    if (row == 25) {
+      // The help line, within the game's columns.
+      EXPECT_NE(lines[row].find("Esc, затем End: выход из игры"), std::string::npos);
+      EXPECT_EQ(CellText(cells, 79, cells.size()).find_first_not_of(' '), std::string::npos);
+    } else if (row > 25) {
       EXPECT_EQ(lines[row].find_first_not_of(' '), std::string::npos);
     } else if (cells.size() > 80) {
       EXPECT_EQ(CellText(cells, 80, cells.size() - 80).find_first_not_of(' '), std::string::npos);

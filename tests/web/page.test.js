@@ -492,3 +492,47 @@ test('a narrow window or a touch screen without a keyboard says that a keyboard 
          await Close(game);
        }
      });
+
+// The help line's text, and whether it stands below the screen in colours that read well.
+async function HelpLine(game) {
+  return game.page.evaluate(() => {
+    const line = document.getElementById('help-line');
+    const screenBox = document.getElementById('screen').getBoundingClientRect();
+    const box = line.getBoundingClientRect();
+    const style = getComputedStyle(line);
+    const luminance = (colour) => {
+      const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((v) => {
+        const c = Number(v) / 255;
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [light, dark] = [luminance(style.color), luminance(style.backgroundColor)].sort((a, b) => b - a);
+    return {text: line.textContent, below: box.top >= screenBox.bottom - 0.5 && box.height > 0,
+            contrast: (light + 0.05) / (dark + 0.05)};
+  });
+}
+
+test('the help line under the screen says what the game waits for', async () => {
+  const game = await OpenGame('?seed=3');
+  const steps = [
+    ['', /^Нажмите любую клавишу$/],
+    [kStartUpKeys, /Enter: выполнить .*End: выход из игры/],
+    ['Right*2 Enter', /меню открыто на первом.*Esc: назад/],
+    ['Esc', /^Любая клавиша: снова меню \(сама клавиша пропадает\) .*End: выход из игры$/],
+    ['Space', /Enter: выполнить .*End: выход из игры/],
+  ];
+  for (const [keys, words] of steps) {
+    if (keys !== '') await Press(game, keys);
+    const line = await HelpLine(game);
+    assert.match(line.text, words, `after "${keys}"`);
+    assert.ok(line.below, 'the line stands below the screen');
+    assert.ok(line.contrast >= 4.5, `contrast ${line.contrast}`);
+  }
+  // The line is no part of the screen: the cells are the replay's.
+  await ExpectReplayScreen(game, `${kStartUpKeys} Right*2 Enter Esc Space`, 3);
+  await Press(game, 'Right*8 Enter Enter Enter End');
+  assert.equal((await HelpLine(game)).text, '', 'nothing is waited for once the game is over');
+  assert.deepEqual(game.errors, []);
+  await Close(game);
+});
