@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "report/item_points.h"
 #include "tests/support/harness.h"
 #include "world/world_state.h"
 
@@ -26,11 +27,15 @@ struct GuideScript {
   std::vector<GuideLine> lines;
 };
 
-std::string ReadGuide() {
-  std::ifstream in(std::string(KRENOT_SOURCE_DIR) + "/doc/kak-igrat.md");
+std::string ReadSource(const std::string& path) {
+  std::ifstream in(std::string(KRENOT_SOURCE_DIR) + "/" + path);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string ReadGuide() {
+  return ReadSource("doc/kak-igrat.md");
 }
 
 // From a "## " heading to the next one.
@@ -124,6 +129,23 @@ TEST(FirstDayGuide, TheScriptShowsTheTimesAndTheTextsTheWalkNames) {
     bool shown = false;
     for (const std::string& row : rows) shown = shown || row.find(quote) != std::string::npos;
     EXPECT_TRUE(shown) << "«" << quote << "» is on no screen of the day";
+  }
+}
+
+// The guide's table of the report's items and the manual page's list of them give each item's
+// maximum; both must be the game's.
+TEST(FirstDayGuide, TheReportItemsHaveTheGamesMaxima) {
+  const std::string table = Section(ReadGuide(), "Справка в СЭС");
+  const std::string page = ReadSource("doc/krenot.6");
+  for (int item = 1; item <= kReportItemCount; ++item) {
+    SCOPED_TRACE(item);
+    const std::regex row("\\n\\| " + std::to_string(item) + " \\|[^|]*\\|[^|]*\\| ([0-9]+) \\|");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(table, m, row)) << "the guide's row of the item";
+    EXPECT_EQ(std::stoi(m[1]), kItemMaxima[item]);
+    const std::regex entry("\\.B \"" + std::to_string(item) + " \\(([0-9]+) балл");
+    ASSERT_TRUE(std::regex_search(page, m, entry)) << "the manual's entry of the item";
+    EXPECT_EQ(std::stoi(m[1]), kItemMaxima[item]);
   }
 }
 
