@@ -211,6 +211,21 @@ TEST(Instructions, EachBuiltPageSaysWhichPageItIs) {
   }
 }
 
+// The pages as start-up shows them, in the colours it leaves set: row 25 blank, the cursor in
+// the corner.
+TEST(Instructions, EachPageAsShownMatchesItsGolden) {
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(page);
+    std::string keys;
+    for (int turn = 1; turn < page; ++turn) keys += "PgDn ";
+    Harness h(keys);
+    SetWindow(1, 1, 80, 25);
+    SetColours(1, 15);
+    EXPECT_THROW(ShowInstructions(), ScriptEnded);
+    ExpectGoldenScreen("instruction_page" + std::to_string(page));
+  }
+}
+
 // The readable sources of an image, read independently of the builder: the text layer line by
 // line, the colour layer as a legend and a grid of keys.
 struct SourceImage {
