@@ -560,6 +560,12 @@ TEST(DebriefTool, AHostileFileGetsOneLineAndAStatus) {
   const ProcessRun first = RunProcess(std::string(KRENOT_DEBRIEF) + " " + ShellQuoted(anna));
   ASSERT_EQ(first.status, 0) << first.errors;
   folder.Write("old.html", first.output);
+  // A page of the debrief before its pages carried their maker's mark.
+  std::string unmarked = first.output;
+  const std::string marker = "<meta name=\"generator\" content=\"krenot-debrief\"/>\n";
+  ASSERT_NE(unmarked.find(marker), std::string::npos);
+  unmarked.erase(unmarked.find(marker), marker.size());
+  folder.Write("unmarked.html", unmarked);
   const std::string bad = " names no seed from 0 to 999999999 on line 1";
   const std::string page = folder.File("page.html");
   const struct {
@@ -604,6 +610,7 @@ TEST(DebriefTool, AHostileFileGetsOneLineAndAStatus) {
       {"", anna + " -o /dev/full", "cannot write '/dev/full': No space left on device", 3},
       {"", anna + " > /dev/full", "cannot write standard output: No space left on device", 3},
       {"", anna + " -o " + folder.File("old.html"), "", 0},
+      {"", anna + " -o " + folder.File("unmarked.html"), "", 0},
       {"", anna + " -o " + folder.File("empty.html"), "", 0},
       {"", anna + " -o " + folder.File("notes.txt") + " --force", "", 0},
   };
@@ -623,7 +630,7 @@ TEST(DebriefTool, AHostileFileGetsOneLineAndAStatus) {
     EXPECT_FALSE(std::filesystem::exists(page)) << "no page for a refused recording";
     EXPECT_EQ(folder.Read("anna.txt"), recording) << "the recording is never touched";
   }
-  for (const char* written : {"old.html", "empty.html", "notes.txt"})
+  for (const char* written : {"old.html", "unmarked.html", "empty.html", "notes.txt"})
     EXPECT_EQ(folder.Read(written), first.output) << written;
   EXPECT_TRUE(Has(first.output, "<meta name=\"generator\" content=\"krenot-debrief\"/>"));
 }

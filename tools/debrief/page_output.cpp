@@ -30,11 +30,21 @@ std::string FileStart(const std::string& path) {
   return text;
 }
 
+// Pages made before they carried the marker open with these lines and this title, and their
+// style follows the title; they are replaced as the newer ones are.
+constexpr std::string_view kUnmarkedPageStart =
+    "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\"/>\n<meta "
+    "name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>КРЕНОТ: ";
+constexpr std::string_view kUnmarkedPageStyle = "</title>\n<style>\nbody{font:14px/1.45 system-ui";
+
 }  // namespace
 
 bool IsDebriefPage(std::string_view text) {
   const std::string_view head = text.substr(0, std::min(text.size(), kHeadBytes));
-  return head.find(kPageMarker) != std::string_view::npos && head.rfind("<!DOCTYPE html>", 0) == 0;
+  if (head.rfind("<!DOCTYPE html>", 0) != 0) return false;
+  if (head.find(kPageMarker) != std::string_view::npos) return true;
+  return head.rfind(kUnmarkedPageStart, 0) == 0 &&
+         head.find(kUnmarkedPageStyle) != std::string_view::npos;
 }
 
 std::optional<std::string> PageOutputProblem(const std::string& output,
