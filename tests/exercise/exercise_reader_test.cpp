@@ -160,6 +160,8 @@ TEST(ExerciseReader, GoodValuesAtTheirBounds) {
          return x.expectations[0].item == 4 && x.expectations[0].minPoints == 12 &&
                 !x.expectations[0].by;
        }},
+      {"seed = 1\nbriefing = \"\"\"Сегодня \\\n   ветер\"\"\"",
+       [](const Exercise& x) { return x.briefing == "Сегодня ветер"; }},
       {"seed = 1\nexpect = [{kind = \"repair\", station = 2, by_day = 1, by = \"08:00\", "
        "points = 3}]",
        [](const Exercise& x) { return x.expectations[0].station == 2; }},
@@ -182,6 +184,10 @@ TEST(ExerciseReader, BadFilesAreRefusedWithTheirLineColumnAndWhatIsAllowed) {
       {"seed = 1\nseeds = 2\n",
        "ex.toml:2:1: unknown key \"seeds\": an exercise takes title, seed, briefing, others, "
        "hints, accident, raised, breakdown, weather, rain, expect"},
+      // A Cyrillic bare key once led toml++ into a branch it held unreachable.
+      {"seed = 1\nтитул = 2\n",
+       "ex.toml:2:1: Error while parsing root table: expected keys, tables, whitespace or "
+       "comments, saw 'т'"},
       {"seed = 1\nothers = \"calm\"\n",
        "ex.toml:2:10: others = \"calm\": one of \"as_drawn\", \"quiet\""},
       {"seed = 1\nhints = 1\n", "ex.toml:2:9: hints = 1: true or false"},
