@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "exercise/exercise_reader.h"
@@ -337,6 +339,23 @@ TEST(ExerciseReader, BadFilesAreRefusedWithTheirLineColumnAndWhatIsAllowed) {
     EXPECT_FALSE(reading.exercise.has_value()) << c.text;
     EXPECT_EQ(reading.error, c.error) << c.text;
   }
+}
+
+TEST(ExerciseReader, TheReadmesExampleIsAGoodFile) {
+  std::ifstream in(std::string(KRENOT_SOURCE_DIR) + "/README.md");
+  std::stringstream readme;
+  readme << in.rdbuf();
+  const std::string text = readme.str();
+  const std::size_t section = text.find("## Exercises");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t open = text.find("```toml\n", section);
+  ASSERT_NE(open, std::string::npos);
+  const std::size_t from = open + 8;
+  const std::size_t close = text.find("```", from);
+  ASSERT_NE(close, std::string::npos);
+  const Exercise example = Read(text.substr(from, close - from));
+  EXPECT_EQ(example.seed, 17);
+  EXPECT_EQ(example.expectations.size(), 1u);
 }
 
 TEST(ExerciseReader, ClockTimesAreHoursAndMinutesOfOneDay) {
