@@ -8,6 +8,7 @@
 #include "run/action_menu.h"
 #include "run/time_charging.h"
 #include "world/rounding.h"
+#include "world/wind_words.h"
 
 namespace {
 
@@ -74,13 +75,5 @@ void RequestWeatherReport() {
 }
 
 std::string WindDirectionName(Real d) {
-  // West first: it takes both ends of the circle.
-  if (d < 0.4 || !(d < 5.9)) return "западный";
-  if (d < 1.2) return "юго-западный";
-  if (d < 2) return "южный";
-  if (d < 2.7) return "юго-восточный";
-  if (d < 3.5) return "восточный";
-  if (d < 4.3) return "северо-восточный";
-  if (d < 5.1) return "северный";
-  return "северо-западный";
+  return std::string(WindWordFor(d));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header from a layer above its own. From the bottom:
 # world; encoding (the cell encoding and key codes); platform and console (the console may use
-# the platform, not the other way round); run (the run state: the trainee's choices, time
+# the platform, not the other way round); exercise (an instructor's exercise file, over the
+# world); run (the run state: the trainee's choices, time
 # charging, the watcher); the operations (dispatch, reference, analysis, report, which may use
 # each other); frame (the top: the game loop and the day cycle); the program, the tools and the
 # benchmarks. Tests may use anything.
@@ -9,7 +10,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-below_run="console platform encoding world"
+below_run="exercise console platform encoding world"
 operations="dispatch reference analysis report"
 allowed_for() {
   case "$1" in
@@ -17,6 +18,7 @@ allowed_for() {
     encoding) echo "encoding" ;;
     platform) echo "platform encoding" ;;
     console) echo "console platform encoding world" ;;
+    exercise) echo "exercise world" ;;
     run) echo "run $below_run" ;;
     dispatch | reference | analysis | report) echo "$operations run $below_run" ;;
     frame) echo "frame $operations run $below_run" ;;

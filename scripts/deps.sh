@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs through apt-get the packages a command needs, when any is missing (Debian 12 or later,
 # Ubuntu 24.04 or later; elsewhere it says so and leaves the installing to the user):
-#   scripts/deps.sh play   playing: the compiler, CMake, Ninja, ncursesw and CLI11 (the programs'
-#                          command lines)
+#   scripts/deps.sh play   playing: the compiler, CMake, Ninja, ncursesw, CLI11 (the programs'
+#                          command lines) and toml++ (the exercise files)
 #   scripts/deps.sh test   also the test toolchain (the default): GoogleTest, Google Benchmark,
 #                          tmux, clang-format, clang with its libFuzzer runtime, and chromium,
 #                          which loads the debrief page headless in its test
@@ -30,7 +30,7 @@ offered() {
 }
 
 # Each need is one package, or "a|b" for names of the same thing in different releases.
-needs=(g++ cmake ninja-build "libncurses-dev|libncursesw5-dev" libcli11-dev)
+needs=(g++ cmake ninja-build "libncurses-dev|libncursesw5-dev" libcli11-dev libtomlplusplus-dev)
 if [ "$mode" != play ]; then
   needs+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang-format clang
     "chromium|chromium-browser")
