@@ -6,7 +6,7 @@ set -euo pipefail
 source_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for folder in world encoding platform console run frame dispatch reference analysis report \
+for folder in world exercise encoding platform console run frame dispatch reference analysis report \
   program tools bench scripts; do
   cp -r "$source_dir/$folder" "$work/"
 done
@@ -23,7 +23,7 @@ plant() {
   local copy="$work/planted"
   rm -rf "$copy"
   mkdir "$copy"
-  cp -r "$work"/{world,encoding,platform,console,run,frame,dispatch,reference,analysis,report,program,tools,bench,scripts} "$copy/"
+  cp -r "$work"/{world,exercise,encoding,platform,console,run,frame,dispatch,reference,analysis,report,program,tools,bench,scripts} "$copy/"
   printf '#include "%s"\n' "$include" >>"$copy/$file"
   if "$copy/scripts/check-layers.sh" "$copy" 2>"$copy/err"; then
     echo "an include of $include in $file passed the check" >&2
@@ -40,4 +40,5 @@ plant report/daily_report.cpp frame/day_cycle.h
 plant run/selections.cpp dispatch/mobile_lab.h
 plant console/console.cpp run/selections.h
 plant world/world_state.cpp console/console.h
+plant exercise/exercise_reader.cpp run/selections.h
 echo "layer check: clean tree passes, every planted upward include is named"
