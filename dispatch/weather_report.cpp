@@ -14,9 +14,6 @@ namespace {
 
 constexpr int kReportCost = 15;
 
-// A wind at or below this speed is no wind worth a direction.
-constexpr Real kCalmReportSpeed = 0.5;
-
 const char* const kReportTitles[kWeatherPoints] = {
     "СЕГОДНЯ В 8.00 ОЖИДАЕТСЯ:", "СЕГОДНЯ В 15.00  ОЖИДАЕТСЯ:", "СЕГОДНЯ В 22.00 ОЖИДАЕТСЯ:",
     "ЗАВТРА В 15.00 ОЖИДАЕТСЯ:", "ЧЕРЕЗ 3 ДНЯ ОЖИДАЕТСЯ:",      "ЧЕРЕЗ 6 ДНЕЙ ОЖИДАЕТСЯ:",

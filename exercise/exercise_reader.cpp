@@ -27,8 +27,6 @@ namespace {
 
 constexpr std::int64_t kLargestSeed = 999999999;
 constexpr std::string_view kCalmWord = "безветрие";
-// At this speed and below the report says "Безветрие" whatever the direction.
-constexpr double kCalmSpeed = 0.5;
 
 std::string Clock(int minute) {
   char text[24];
@@ -380,9 +378,9 @@ bool Reader::WeatherAgrees(const std::vector<const toml::table*>& tables, const 
   for (const auto& [key, p] : points) {
     if (p.wind == nullptr) continue;
     const toml::node* wind = p.windTable->get("wind");
-    if (p.wind->calm && (!p.speed || *p.speed > kCalmSpeed))
+    if (p.wind->calm && (!p.speed || *p.speed > kCalmReportSpeed))
       return Fail(wind->source(), "wind = \"безветрие\" needs a speed of at most 0.5 there");
-    if (p.wind->windWord && p.speed && *p.speed <= kCalmSpeed)
+    if (p.wind->windWord && p.speed && *p.speed <= kCalmReportSpeed)
       return Fail(wind->source(), "wind = " + Shown(*wind) + " at a speed of " + Number(*p.speed) +
                                       ": at 0.5 and below the report says \"безветрие\"");
   }

@@ -24,5 +24,8 @@ inline constexpr std::array<WindWord, 8> kWindWords = {{
     {"северо-западный", 5.1, 5.9},
 }};
 
+// The weather report names no direction for a wind at or below this speed: "Безветрие".
+inline constexpr Real kCalmReportSpeed = 0.5;
+
 // The word for the direction d; anything outside the other bands (NaN too) is west.
 std::string_view WindWordFor(Real d);

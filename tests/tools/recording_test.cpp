@@ -279,15 +279,13 @@ TEST(SessionRecording, InMemoryItHoldsWhatTheFileHolds) {
   h.terminal().SetNow(kSessionClock);
   SessionRecording kept;
   RecordingTerminal recorder(h.terminal(), kept);
-  AttachTerminal(&recorder);
   SeedToRecording seed(kept);
   GameOptions options;
   options.watcher = &seed;
-  try {
-    EXPECT_EQ(RunGame(options), 0);
-  } catch (const ScriptEnded&) {
-    ADD_FAILURE() << "the session's keys ran out before its End";
-  }
+  const SessionResult result = PlaySession(recorder, options);
+  EXPECT_EQ(result.ending, SessionResult::Ending::kEnd)
+      << "the session's keys ran out before its End";
+  EXPECT_EQ(result.status, 0);
   EXPECT_EQ(kept.text(), folder.Read("file.txt"));
   EXPECT_EQ(kept.seed(), RecordedSeed(kept.text()));
   EXPECT_EQ(kept.problem(), "");
