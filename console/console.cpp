@@ -201,6 +201,9 @@ void WriteReal(double value, int width, int decimals) {
 
 namespace {
 
+// An exercise may leave the trainee without the help line.
+bool helpShown = true;
+
 void Present(KeyWait wait) {
   if (attached == nullptr) return;
   ScreenFrame frame;
@@ -208,11 +211,15 @@ void Present(KeyWait wait) {
   frame.columns = Console.columns;
   frame.cursorColumn = ScreenCursorColumn();
   frame.cursorRow = ScreenCursorRow();
-  frame.wait = wait;
+  frame.wait = helpShown ? wait : KeyWait::kBusy;
   attached->Present(frame);
 }
 
 }  // namespace
+
+void ShowHelpLine(bool shown) {
+  helpShown = shown;
+}
 
 void PresentScreen() {
   Present(KeyWait::kBusy);

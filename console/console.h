@@ -81,6 +81,9 @@ std::string FormatReal(double value, int width, int decimals);
 // next read) by an extended key's code. The screen is shown before the wait, with what the game
 // waits for: a read that names nothing is one that any key answers.
 std::uint8_t ReadKeyByte(KeyWait wait = KeyWait::kAnyKey);
+// Whether the frames tell the backends what a key read waits for, for their help line (on at
+// the start of a run).
+void ShowHelpLine(bool shown);
 // A whole key: both bytes of an extended key.
 KeyPress ReadKey(KeyWait wait = KeyWait::kAnyKey);
 

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 #include "exercise/exercise.h"
 #include "world/world_state.h"
@@ -42,9 +42,9 @@ class ExerciseDays {
   Laid LayDay(int day);
 
   Exercise exercise_;
-  std::vector<WorldState> plain_;       // plain_[d - 1] is day d
-  std::vector<std::int32_t> seeds_;     // seeds_[d - 1] after day d's update
-  std::vector<Laid> laid_;              // laid_[d - 1] is day d
+  std::deque<WorldState> plain_;    // plain_[d - 1] is day d
+  std::deque<std::int32_t> seeds_;  // seeds_[d - 1] after day d's update
+  std::deque<Laid> laid_;           // laid_[d - 1] is day d
 };
 
 // The wind direction (radians, the way it blows) a weather fact's word or degrees set.

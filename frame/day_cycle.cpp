@@ -7,6 +7,7 @@
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "exercise/exercise_game.h"
 #include "report/daily_report.h"
 #include "run/game_watcher.h"
 #include "run/selections.h"
@@ -59,7 +60,11 @@ void EndOfDayCheck(GameWatcher& watcher) {
     clock.dayEnded = 1;
     clock.minute = kDayStartMinute;
     clock.day += 1;
-    DailyUpdate();
+    if (ExerciseGameRunning()) {
+      ExerciseDailyUpdate();
+    } else {
+      DailyUpdate();
+    }
   }
   // The restored map still carries the old date and time.
   ShowClock();

@@ -11,6 +11,7 @@
 #include "dispatch/repair_crew.h"
 #include "dispatch/station_readings.h"
 #include "dispatch/weather_report.h"
+#include "exercise/exercise_game.h"
 #include "frame/day_cycle.h"
 #include "frame/game.h"
 #include "reference/reference_screens.h"
@@ -31,6 +32,7 @@ void StartUp(const GameOptions& options, GameWatcher& watcher) {
   const TimeOfDay now = ReadTimeOfDay();
   RandomSeed = now.hour + now.minute + now.second + now.hundredths;
   if (options.seed) RandomSeed = *options.seed;
+  if (options.exercise) RandomSeed = options.exercise->seed;
   watcher.SeedChosen(RandomSeed);
   SetWindow(kWholeScreen);
   // Backgrounds take colours 0..7 only, so 15 shows as light grey.
@@ -39,6 +41,10 @@ void StartUp(const GameOptions& options, GameWatcher& watcher) {
   ShowInstructions();
   InitScenario();
   DailyUpdate();
+  if (options.exercise) {
+    StartExerciseGame(*options.exercise);
+    ShowHelpLine(options.exercise->hints);
+  }
   BuildMainMenu();
   ShowGameMap();
 }

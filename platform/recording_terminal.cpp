@@ -129,7 +129,7 @@ void SessionRecording::Seed(std::int32_t seed) {
   seed_ = seed;
   // So far the recording is only the keys before the seed; written again behind the seed line,
   // the longer text covers all of it.
-  Write(RecordingSeedLine(seed) + beforeSeed_, true);
+  Write(RecordingSeedLine(seed) + header_ + beforeSeed_, true);
   beforeSeed_.clear();
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/terminal.h"
 
@@ -29,6 +30,8 @@ class SessionRecording {
   // The title pages take keys before the clock is read: those are written at once too, and the
   // seed line is put in front of them when the seed comes.
   void Seed(std::int32_t seed);
+  // Field lines that follow the seed line (the exercise a session plays); given before the seed.
+  void SetHeader(std::string lines) { header_ = std::move(lines); }
   void Key(const KeyPress& key);
   // The last line, saying how the session ended ("end", "window", "signal 15").
   void End(std::string_view how);
@@ -64,6 +67,7 @@ class SessionRecording {
   // Bytes of whole lines in the file.
   std::int64_t written_ = 0;
   std::optional<std::int32_t> seed_;
+  std::string header_;
   std::string beforeSeed_;
   std::string text_;
   std::string problem_;

@@ -19,7 +19,9 @@
 #include "platform/ncurses/ncurses_terminal.h"
 #include "platform/ncurses/screen_guard.h"
 #include "platform/recording_terminal.h"
+#include "program/briefing.h"
 #include "program/command_line.h"
+#include "program/exercise_setup.h"
 #include "program/seed_to_recording.h"
 #include "program/session_ending.h"
 #include "program/session_setup.h"
@@ -27,7 +29,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: krenot [--record FILE [--force]] [--seed N]\n"
+    "usage: krenot [--record FILE [--force]] [--seed N | --exercise FILE]\n"
     "       krenot --help | --version\n"
     "Runs the game in this terminal, which needs a UTF-8 locale and at least 80x25 cells.\n"
     "The End key leaves (on a Mac keyboard without one: Fn+Right, with Shift in Terminal.app).\n"
@@ -38,6 +40,8 @@ constexpr const char* kUsage =
     "  --seed N       play the scenario of seed N (0 to 999999999) instead of the clock's,\n"
     "                 so that a class can play the same days; a seed is taken modulo 32768,\n"
     "                 so 0 and 32768 play the same game\n"
+    "  --exercise FILE  play the exercise an instructor wrote in FILE (krenot-exercise(5)):\n"
+    "                 its briefing first, then its days; a recording carries it whole\n"
     "  --help         print this text\n"
     "  --version      print the version\n";
 
@@ -51,8 +55,19 @@ int main(int argc, char** argv) {
   line.Value("--record", record, "--record needs a file name");
   line.Flag("--force", force);
   line.Seed(seed, "a whole number from 0 to 999999999");
+  std::optional<std::string> exerciseFile;
+  line.Value("--exercise", exerciseFile, "--exercise needs a file name");
   if (const std::optional<int> status = line.Parse(argc, argv)) return *status;
   if (force && !record) return line.UsageError("--force goes with --record");
+  if (seed && exerciseFile) return line.UsageError("--seed goes against the exercise's own seed");
+  ExerciseFile exercise;
+  if (exerciseFile) {
+    exercise = ReadExerciseFile(*exerciseFile);
+    if (!exercise.exercise) {
+      std::fprintf(stderr, "krenot: %s\n", exercise.error.c_str());
+      return 2;
+    }
+  }
   SetDataDirectories(GameDataFolders());
   // Before the terminal is taken: a bad data file is said at once, not after the title pages.
   if (const std::optional<int> status = CheckDataFiles("krenot")) return *status;
@@ -73,11 +88,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "krenot: %s\n", problem.c_str());
       return 2;
     }
+    if (exercise.exercise) recording->SetHeader(ExerciseHeaderLines(exercise.text));
     // A limit on the size of files then fails a write, which stops the game with a message,
     // instead of killing it.
     std::signal(SIGXFSZ, SIG_IGN);
   }
 
+  if (exercise.exercise && !ShowBriefing(*exercise.exercise)) {
+    if (recording) recording->Discard();
+    return 0;
+  }
   const std::unique_ptr<NcursesTerminal> terminal = NcursesTerminal::Open(problem);
   if (!terminal) {
     if (recording) recording->Discard();
@@ -88,6 +108,7 @@ int main(int argc, char** argv) {
   std::optional<SeedToRecording> seedWatcher;
   GameOptions game;
   game.seed = seed;
+  if (exercise.exercise) game.exercise = &*exercise.exercise;
   if (recording) {
     recorder.emplace(*terminal, *recording);
     seedWatcher.emplace(*recording);

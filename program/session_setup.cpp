@@ -21,6 +21,10 @@ ChosenSeed ChooseSeed(std::optional<std::int32_t> option, const std::string& scr
 }
 
 ScriptFile ReadScript(const std::optional<std::string>& path) {
+  return ReadLimitedFile(path, kMaxScriptBytes);
+}
+
+ScriptFile ReadLimitedFile(const std::optional<std::string>& path, std::size_t limit) {
   const bool input = !path || *path == "-";
   ScriptFile file;
   const int fd = input ? STDIN_FILENO : open(path->c_str(), O_RDONLY | O_CLOEXEC);
@@ -36,7 +40,7 @@ ScriptFile ReadScript(const std::optional<std::string>& path) {
   if (fstat(fd, &status) != 0) return fail(ScriptFile::Problem::kUnreadable, errno);
   if (S_ISDIR(status.st_mode)) return fail(ScriptFile::Problem::kFolder, EISDIR);
   // A regular file tells its size; a device or a pipe (/dev/zero) is cut off as it is read.
-  if (S_ISREG(status.st_mode) && status.st_size > static_cast<off_t>(kMaxScriptBytes))
+  if (S_ISREG(status.st_mode) && status.st_size > static_cast<off_t>(limit))
     return fail(ScriptFile::Problem::kTooLarge, 0);
   char buffer[65536];
   for (;;) {
@@ -44,7 +48,7 @@ ScriptFile ReadScript(const std::optional<std::string>& path) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(ScriptFile::Problem::kUnreadable, errno);
     if (n == 0) break;
-    if (file.text.size() + static_cast<std::size_t>(n) > kMaxScriptBytes)
+    if (file.text.size() + static_cast<std::size_t>(n) > limit)
       return fail(ScriptFile::Problem::kTooLarge, 0);
     file.text.append(buffer, static_cast<std::size_t>(n));
   }

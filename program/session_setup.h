@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ struct ScriptFile {
 // The whole text of a script: the named file, or standard input when none or "-" is named. A
 // folder is refused, and a file past kMaxScriptBytes as soon as its reading passes the limit.
 ScriptFile ReadScript(const std::optional<std::string>& path);
+// The same for any text file the programs read, with its own limit.
+ScriptFile ReadLimitedFile(const std::optional<std::string>& path, std::size_t limit);
 // The problem of a script that could not be read, as one line naming the file: "'DIR' is a
 // folder, not a key script", "'FILE' passes the limit of 67108864 bytes of a script", "cannot
 // read 'FILE': REASON". Standard input is named so.

@@ -1,7 +1,9 @@
 #include "run/selections.h"
 
 #include "console/city_map.h"
+#include "console/console.h"
 #include "console/text_window.h"
+#include "exercise/exercise_game.h"
 #include "world/world_state.h"
 
 std::int32_t LastKey = 0;
@@ -29,6 +31,8 @@ void ResetRun() {
   CursorY = 0;
   MainMenuSpec = BarMenuSpec{};
   ResetTextWindows();
+  ShowHelpLine(true);
+  StopExerciseGame();
 }
 
 MapPick PickOnGameMap(const std::string& prompt, MapKindSet accepted) {

@@ -11,6 +11,8 @@ std::int32_t DrawRegimeChange() {
   return RoundToInt(720 * RandomReal()) + kDayStartMinute;
 }
 
+}  // namespace
+
 void ShiftCrew() {
   RepairCrew& crew = World.crew;
   crew.busyUntil = crew.busyUntil > kDay ? crew.busyUntil - kDay : 0;
@@ -41,6 +43,8 @@ void FreeLabs() {
   World.analysisLog.clear();
   World.sampleLog.clear();
 }
+
+namespace {
 
 void BeginAccident(EmissionSource& s) {
   const Real a = RandomReal();

@@ -13,6 +13,7 @@
 #include "platform/key_script.h"
 #include "platform/scripted_terminal.h"
 #include "program/command_line.h"
+#include "program/exercise_setup.h"
 #include "program/session_setup.h"
 #include "program/tool_output.h"
 #include "tools/replay/replay_json.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: krenot-replay [--seed N] [--dir DIR] [SCRIPT]\n"
+    "usage: krenot-replay [--seed N | --exercise FILE] [--dir DIR] [SCRIPT]\n"
     "       krenot-replay --help | --version\n"
     "Plays the game headless from a key script, SCRIPT or standard input (when it is absent or\n"
     "-), and prints one JSON line for each snap and state step and the final screen.\n"
@@ -28,6 +29,8 @@ constexpr const char* kUsage =
     "  --seed N   play seed N (0 to 999999999) in place of the clock's; without it a recording\n"
     "             plays the seed its first line \"# seed N\" names, any other script seed 0.\n"
     "             A seed is taken modulo 32768, so 0 and 32768 play the same game\n"
+    "  --exercise FILE  play the exercise of FILE, for a script that does not carry one; a\n"
+    "             recording of an exercise carries it and plays it without this option\n"
     "  --dir DIR  the only folder searched for the data files\n"
     "  --help     print this text\n"
     "  --version  print the version\n";
@@ -51,8 +54,11 @@ int main(int argc, char** argv) {
   CommandLine line("krenot-replay", kUsage);
   line.Seed(seed, "a whole number from 0");
   line.Value("--dir", dir);
+  std::optional<std::string> exerciseFile;
+  line.Value("--exercise", exerciseFile);
   line.Script(script, true);
   if (const std::optional<int> status = line.Parse(argc, argv)) return *status;
+  if (seed && exerciseFile) return line.UsageError("--seed goes against the exercise's own seed");
 
   const ScriptFile file = ReadScript(script);
   if (file.problem != ScriptFile::Problem::kNone) {
@@ -61,6 +67,12 @@ int main(int argc, char** argv) {
   }
   GameOptions options;
   options.seed = ChooseSeed(seed, file.text).seed;
+  const ChosenExercise exercise = ChooseExercise(exerciseFile, seed.has_value(), file.text, script);
+  if (!exercise.error.empty()) {
+    std::fprintf(stderr, "krenot-replay: %s\n", exercise.error.c_str());
+    return 2;
+  }
+  if (exercise.file.exercise) options.exercise = &*exercise.file.exercise;
 
   std::vector<ScriptStep> steps;
   std::string error;

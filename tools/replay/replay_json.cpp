@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "encoding/cp866.h"
+#include "exercise/exercise_game.h"
 #include "tools/replay/state_fields.h"
 #include "world/world_state.h"
 
@@ -168,7 +169,14 @@ std::string StateJson() {
                   "a world field is neither printed nor left out of the state line");
     WriteFields(o, World.clock);
     WriteListed(o, World, Fields::beforeSeed);
-    o.Int("randomSeed", RandomSeed);
+    // An exercise's world has a generator of its own; the one the game draws from then serves
+    // the trainee's actions alone.
+    if (ExerciseGameRunning()) {
+      o.Int("randomSeed", ExerciseWorldSeed());
+      o.Int("actionsSeed", RandomSeed);
+    } else {
+      o.Int("randomSeed", RandomSeed);
+    }
     WriteListed(o, World, Fields::printed);
     o.Real("averageGrade", AverageGrade);
   }
