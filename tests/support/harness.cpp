@@ -74,6 +74,10 @@ int Harness::RunGame(int seed, GameWatcher& watcher) {
   return Run(terminal_, options);
 }
 
+int Harness::RunGame(const GameOptions& options) {
+  return Run(terminal_, options);
+}
+
 int Harness::RunGameFromClock() {
   return Run(terminal_, GameOptions{});
 }

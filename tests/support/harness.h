@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/game.h"
 #include "platform/scripted_terminal.h"
 #include "run/game_watcher.h"
 
@@ -28,6 +29,8 @@ class Harness {
   int RunGame(int seed = 0);
   // The same, the game told to this watcher.
   int RunGame(int seed, GameWatcher& watcher);
+  // The same with any options (an exercise).
+  int RunGame(const GameOptions& options);
   // The same with the seed taken from the scripted terminal's clock.
   int RunGameFromClock();
 
