@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "program/exercise_setup.h"
 #include "tests/support/temp_folder.h"
 #include "tools/replay/replay_json.h"
 #include "world/world_state.h"
@@ -219,4 +220,52 @@ TEST(ReplayState, TheDaysLogsArePrintedAsTheirEntriesInOrder) {
       Has(state, "\"analysisLog\":[{\"endAt\":700,\"source\":3},{\"endAt\":800,\"source\":15}]"));
   EXPECT_TRUE(Has(state, "\"sampleLog\":[{\"endAt\":601,\"x\":1,\"y\":19},"));
   EXPECT_TRUE(Has(state, "{\"endAt\":613,\"x\":13,\"y\":7}],\"averageGrade\""));
+}
+
+namespace {
+
+const std::string kExercise =
+    "title = \"Авария\"\nseed = 17\n\n[[accident]]\nenterprise = 7\nday = 1\nstart = \"11:00\"\n"
+    "end_day = 2\nend = \"14:30\"\nlevel = 4.5\n";
+
+}  // namespace
+
+TEST(ReplayExercise, ARecordingCarriesItsExerciseWholeAndPlaysItWithoutTheFile) {
+  const TempFolder folder;
+  folder.Write("a.toml", kExercise);
+  const std::string file = folder.File("a.toml");
+  const std::string keys = std::string(kPastStartUp) + "state";
+  const ReplayRun played = Replay("--exercise " + file, keys);
+  ASSERT_EQ(played.status, 0) << played.errors;
+  ASSERT_FALSE(played.lines.empty());
+  // The exercise's day: its accident, and the days' generator beside the actions'.
+  EXPECT_TRUE(Has(played.lines[0], "\"actionsSeed\":"));
+  EXPECT_TRUE(Has(played.lines[0], "\"accidentStart\":660,\"accidentEnd\":2310"));
+  EXPECT_FALSE(Has(Replay("--seed 17", keys).lines[0], "actionsSeed"));
+
+  const std::string recording = "# seed 17\n" + ExerciseHeaderLines(kExercise) + keys;
+  const ReplayRun replayed = Replay("", recording);
+  EXPECT_EQ(replayed.status, 0) << replayed.errors;
+  EXPECT_EQ(replayed.lines, played.lines);
+
+  const ReplayRun both = Replay("--exercise " + file, recording);
+  EXPECT_EQ(both.status, 2);
+  EXPECT_TRUE(Has(both.errors, "carries its own exercise")) << both.errors;
+  EXPECT_EQ(Replay("--seed 17", recording).status, 2);
+  EXPECT_EQ(Replay("--seed 17 --exercise " + file, keys).status, 2);
+}
+
+TEST(ReplayExercise, ABadExerciseIsRefusedWithItsPlace) {
+  const TempFolder folder;
+  folder.Write("bad.toml", "seed = 17\n[[breakdown]]\nstation = 5\nday = 1\nat = \"09:00\"\n");
+  const ReplayRun bad = Replay("--exercise " + folder.File("bad.toml"), "state");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_TRUE(Has(bad.errors, "bad.toml:3:")) << bad.errors;
+  const ReplayRun header =
+      Replay("", "# seed 17\n# exercise: seed = 17\n# exercise: others = \"calm\"\nstate");
+  EXPECT_EQ(header.status, 2);
+  EXPECT_TRUE(Has(header.errors, "standard input (its exercise):2:")) << header.errors;
+  const ReplayRun missing = Replay("--exercise " + folder.File("none.toml"), "state");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_TRUE(Has(missing.errors, "none.toml")) << missing.errors;
 }
