@@ -11,7 +11,7 @@ bool ShowBriefing(const Exercise& exercise, std::FILE* in, std::FILE* out) {
         exercise.title.empty() ? exercise.briefing : exercise.title + "\n\n" + exercise.briefing;
     for (const char c : told + "\n") {
       if (c == '\n') {
-        text += "  " + line + "\n";
+        text += line.empty() ? "\n" : "  " + line + "\n";
         line.clear();
       } else {
         // The instructor's text goes to a terminal: no control character reaches it.

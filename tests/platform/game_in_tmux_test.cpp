@@ -360,3 +360,30 @@ TEST(GameInTmux, ATerminalItCannotDriveIsRefusedAtOnceWithStatusTwo) {
 }
 
 }  // namespace
+
+// An exercise's briefing comes before the game, in the terminal as it is; the recording carries
+// the exercise behind its seed line.
+TEST(GameInTmux, AnExerciseIsBriefedFirstAndItsRecordingCarriesIt) {
+  SKIP_WITHOUT_TMUX();
+  const std::string exercise =
+      "title = \"Авария на предприятии 7\"\nseed = 17\nbriefing = \"Сегодня безветренно.\"\n";
+  const TempFolder folder;
+  folder.Write("a.toml", exercise);
+  TmuxSession s(
+      std::string(KRENOT_GAME) + " --exercise " + folder.File("a.toml") + " --record session.txt",
+      80, 25);
+  ASSERT_TRUE(TmuxSession::WaitUntil([&] { return Shows(s, "Нажмите Enter, чтобы начать."); }));
+  EXPECT_TRUE(Shows(s, "Авария на предприятии 7"));
+  EXPECT_TRUE(Shows(s, "Сегодня безветренно."));
+  s.Keys("Enter");
+  StartToMainMenu(s);
+  LeaveFromMainMenu(s);
+  ExpectLeftCleanly(s);
+  const std::string recording = ReadFile(s.Folder() + "/session.txt");
+  EXPECT_EQ(
+      recording.rfind(RecordingSeedLine(17) + "# exercise: title = \"Авария на предприятии 7\"\n"
+                                              "# exercise: seed = 17\n",
+                      0),
+      0u)
+      << recording;
+}
