@@ -41,10 +41,7 @@ void StartUp(const GameOptions& options, GameWatcher& watcher) {
   ShowInstructions();
   InitScenario();
   DailyUpdate();
-  if (options.exercise) {
-    StartExerciseGame(*options.exercise);
-    ShowHelpLine(options.exercise->hints);
-  }
+  if (options.exercise) StartExerciseGame(*options.exercise);
   BuildMainMenu();
   ShowGameMap();
 }
@@ -90,6 +87,8 @@ void RunAction(int item, GameWatcher& watcher) {
 int RunGame(const GameOptions& options) {
   GameWatcher& watcher = options.watcher ? *options.watcher : QuietWatcher();
   ResetRun();
+  // An exercise without hints has no help line from its title page on.
+  if (options.exercise) ShowHelpLine(options.exercise->hints);
   StartUp(options, watcher);
   for (;;) {
     ShowClock();

@@ -43,3 +43,19 @@ TEST(KeyWaitsInGame, EachPlaceOfTheGameSaysWhatItWaitsFor) {
     EXPECT_EQ(h.terminal().Wait(), c.wait);
   }
 }
+
+TEST(KeyWaitsInGame, AnExerciseWithoutHintsTellsNoWaitAndTheNextGameTellsThemAgain) {
+  Exercise exercise;
+  exercise.seed = 3;
+  exercise.hints = false;
+  for (const std::string& keys : {std::string(""), kStartUpKeys + "Right*2 Enter"}) {
+    Harness h(keys);
+    GameOptions options;
+    options.exercise = &exercise;
+    EXPECT_EQ(h.RunGame(options), -1);
+    EXPECT_EQ(h.terminal().Wait(), KeyWait::kBusy);
+  }
+  Harness h(kStartUpKeys + "Right*2 Enter");
+  EXPECT_EQ(h.RunGame(3), -1);
+  EXPECT_EQ(h.terminal().Wait(), KeyWait::kPopupMenu);
+}
