@@ -166,6 +166,14 @@ bool WorksAt(ExerciseDays& days, int station, int day, int minute) {
   return StationWorking(station, minute);
 }
 
+bool StationWorkingIn(const WorldState& w, int station, int minute) {
+  const WorldState saved = World;
+  World = w;
+  const bool working = StationWorking(station, minute);
+  World = saved;
+  return working;
+}
+
 bool RainsAt(ExerciseDays& days, int day, int minute) {
   const AtMinute at(days, day, minute);
   return World.weather.raining != 0;
@@ -325,3 +333,57 @@ TEST(ExerciseDays, TheSeedsOwnAccidentOfAnEnterpriseTheFileNamesIsDroppedOnAllIt
 }
 
 }  // namespace
+
+namespace {
+
+Exercise OneOfEachFact() {
+  Exercise e = Named();
+  e.accidents.push_back({7, 1, 660, 3, 870, 4.5, 1});
+  e.raised.push_back({3, 2, 720, 1440, 1.4, 2});
+  e.breakdowns.push_back({1, 2, 580, 3});
+  e.weather.push_back({2, 2, 0, false, std::nullopt, 3.5, 24, 748, 4});
+  e.rain.push_back({3, false, 780, 930, 5});
+  return e;
+}
+
+}  // namespace
+
+TEST(ExerciseDays, ThePlayedWorldTakesEachDayWithItsFactsWhateverTheTraineeDoes) {
+  const Exercise e = OneOfEachFact();
+  ExerciseDays days(e);
+  std::string script = kStartUpKeys + "state ";
+  for (int d = 0; d < 4; ++d) script += kActingDay + kCloseDay;
+  const std::vector<Seen> seen = Play(script, &e);
+  ASSERT_EQ(seen.size(), 5u);
+  for (const Seen& s : seen) {
+    const int day = s.world.clock.day;
+    SCOPED_TRACE("day " + std::to_string(day));
+    ExpectSameDays(s.world, days.Day(day));
+    EXPECT_EQ(s.worldSeed, days.WorldSeed(day));
+  }
+}
+
+TEST(ExerciseDays, ARepairedStationLivesOnItsOwnCycleAndTheDaysGoOnAsBefore) {
+  Exercise e = Named();
+  e.breakdowns.push_back({2, 1, 420, 1});
+  ExerciseDays days(e);
+  const ControlStation& station = days.Day(1).stations[2];
+  const std::string repair =
+      "Right*5 Enter " + MapPathToPoint(static_cast<int>(station.x), static_cast<int>(station.y)) +
+      "Enter Space Space ";
+  const std::vector<Seen> seen = Play(kStartUpKeys + repair + "state " + kCloseDay + kCloseDay, &e);
+  ASSERT_EQ(seen.size(), 3u);
+  // Sent at 07:00, the crew has the station working again before the day is out.
+  EXPECT_LT(seen[0].world.stations[2].repairedAt, kMinutesPerDay);
+  for (std::size_t k = 1; k < seen.size(); ++k) {
+    const WorldState& w = seen[k].world;
+    const int day = w.clock.day;
+    SCOPED_TRACE("day " + std::to_string(day));
+    EXPECT_NE(w.stations[2].failAt, days.Day(day).stations[2].failAt);
+    EXPECT_TRUE(StationWorkingIn(w, 2, 600));
+    EXPECT_EQ(w.weatherSeries, days.Day(day).weatherSeries);
+    for (int i = 1; i <= kSourceCount; ++i)
+      EXPECT_EQ(w.sources[i].regime, days.Day(day).sources[i].regime);
+    EXPECT_EQ(seen[k].worldSeed, days.WorldSeed(day));
+  }
+}
