@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "world/scenario.h"
+#include "world/weather.h"
 #include "world/wind_words.h"
 #include "world/world_state.h"
 
@@ -198,6 +200,15 @@ class Reader {
 const std::string kEnterprises = "there are enterprises 1 to 15";
 const std::string kStations = "there are stations 1 to 4";
 
+// What stands at a map point, which a lab cannot be sent to for samples; empty for a free one.
+std::string TakenPoint(int x, int y) {
+  for (int i = 1; i <= kSourceCount; ++i)
+    if (SourcePoint(i) == MapPoint{x, y}) return "enterprise " + std::to_string(i);
+  for (int s = 1; s <= kStationCount; ++s)
+    if (StationPoint(s) == MapPoint{x, y}) return "station " + std::to_string(s);
+  return "";
+}
+
 int Line(const toml::table& t) {
   return static_cast<int>(t.source().begin.line);
 }
@@ -221,9 +232,8 @@ bool Reader::Accident(const toml::table& t, Exercise& out) {
     return false;
   a.level = *level;
   for (const ExerciseAccident& b : out.accidents) {
-    const bool overlap = a.enterprise == b.enterprise &&
-                         a.day * 1440 + a.start <= b.endDay * 1440 + b.end &&
-                         b.day * 1440 + b.start <= a.endDay * 1440 + a.end;
+    // A day holds one change of regime: two accidents of a source never share a day.
+    const bool overlap = a.enterprise == b.enterprise && a.day <= b.endDay && b.day <= a.endDay;
     if (overlap)
       return Fail(t.source(), "enterprise " + std::to_string(a.enterprise) +
                                   " is already in an accident then, from day " +
@@ -378,8 +388,9 @@ bool Reader::WeatherAgrees(const std::vector<const toml::table*>& tables, const 
   for (const auto& [key, p] : points) {
     if (p.wind == nullptr) continue;
     const toml::node* wind = p.windTable->get("wind");
-    if (p.wind->calm && (!p.speed || *p.speed > kCalmReportSpeed))
-      return Fail(wind->source(), "wind = \"безветрие\" needs a speed of at most 0.5 there");
+    // Below 0.5 the air is calm for the dispersion too, not only for the report's words.
+    if (p.wind->calm && (!p.speed || *p.speed >= kCalmWindSpeed))
+      return Fail(wind->source(), "wind = \"безветрие\" needs a speed below 0.5 there");
     if (p.wind->windWord && p.speed && *p.speed <= kCalmReportSpeed)
       return Fail(wind->source(), "wind = " + Shown(*wind) + " at a speed of " + Number(*p.speed) +
                                       ": at 0.5 and below the report says \"безветрие\"");
@@ -465,6 +476,11 @@ bool Reader::Expect(const toml::table& t, Exercise& out) {
       } else if (!Int(table, "x", 1, 30, "the map's x runs 1 to 30", e.x) ||
                  !Int(table, "y", 1, 20, "the map's y runs 1 to 20", e.y)) {
         return false;
+      } else if (const std::string taken = TakenPoint(e.x, e.y); !taken.empty()) {
+        return Fail(t.get("x")->source(), "x = " + std::to_string(e.x) +
+                                              ", y = " + std::to_string(e.y) + ": " + taken +
+                                              " stands there, and a lab takes samples only at a "
+                                              "free point");
       }
       break;
     case ExpectKind::Repair:

@@ -119,7 +119,7 @@ TEST(ExerciseReader, GoodValuesAtTheirBounds) {
       {"seed = 1\n[[breakdown]]\nstation = 4\nday = 2\nat = \"00:00\"\n"
        "[[breakdown]]\nstation = 4\nday = 3\nat = \"00:00\"",
        [](const Exercise& x) { return x.breakdowns.size() == 2; }},
-      {"seed = 1\n[[weather]]\nday = 1\nat = \"завтра 15:00\"\nwind = \"безветрие\"\nspeed = 0.5",
+      {"seed = 1\n[[weather]]\nday = 1\nat = \"завтра 15:00\"\nwind = \"безветрие\"\nspeed = 0.49",
        [](const Exercise& x) { return x.weather[0].point == 4 && x.weather[0].calm; }},
       {"seed = 1\n[[weather]]\nday = 1\nat = \"22:00\"\ndirection = 359.9\nspeed = 15",
        [](const Exercise& x) { return *x.weather[0].directionDegrees == 359.9; }},
@@ -226,6 +226,12 @@ TEST(ExerciseReader, BadFilesAreRefusedWithTheirLineColumnAndWhatIsAllowed) {
                   "end = \"12:00\"\nlevel = 3\n",
        "ex.toml:9:1: enterprise 7 is already in an accident then, from day 1 11:00 to day 3 "
        "12:00 (line 2)"},
+      // The end day's one change of regime is the first accident's end, however late the second.
+      {accident + "end_day = 3\nend = \"12:00\"\nlevel = 3\n"
+                  "[[accident]]\nenterprise = 7\nday = 3\nstart = \"19:00\"\nend_day = 4\n"
+                  "end = \"12:00\"\nlevel = 3\n",
+       "ex.toml:9:1: enterprise 7 is already in an accident then, from day 1 11:00 to day 3 "
+       "12:00 (line 2)"},
       {"seed = 1\n[[raised]]\nenterprise = 3\nday = 1\nfrom = \"12:00\"\nto = \"20:00\"\n",
        "ex.toml:6:6: to = \"20:00\": \"19:00\" or \"24:00\""},
       {"seed = 1\n[[raised]]\nenterprise = 3\nday = 1\nfrom = \"19:00\"\nto = \"19:00\"\n",
@@ -269,9 +275,9 @@ TEST(ExerciseReader, BadFilesAreRefusedWithTheirLineColumnAndWhatIsAllowed) {
       {"seed = 1\n[[weather]]\nday = 1\nat = \"08:00\"\nspeed = inf\n",
        "ex.toml:5:9: speed = inf: a speed from 0.01 to 15"},
       {"seed = 1\n[[weather]]\nday = 1\nat = \"08:00\"\nwind = \"безветрие\"\nspeed = 0.6\n",
-       "ex.toml:5:8: wind = \"безветрие\" needs a speed of at most 0.5 there"},
+       "ex.toml:5:8: wind = \"безветрие\" needs a speed below 0.5 there"},
       {"seed = 1\n[[weather]]\nday = 1\nat = \"08:00\"\nwind = \"безветрие\"\n",
-       "ex.toml:5:8: wind = \"безветрие\" needs a speed of at most 0.5 there"},
+       "ex.toml:5:8: wind = \"безветрие\" needs a speed below 0.5 there"},
       {"seed = 1\n[[weather]]\nday = 1\nat = \"08:00\"\nwind = \"южный\"\nspeed = 0.5\n",
        "ex.toml:5:8: wind = \"южный\" at a speed of 0.5: at 0.5 and below the report says "
        "\"безветрие\""},
@@ -315,6 +321,12 @@ TEST(ExerciseReader, BadFilesAreRefusedWithTheirLineColumnAndWhatIsAllowed) {
        "ex.toml:2:1: [[expect]] of kind \"sample\" takes a square or a point x, y, not both"},
       {expect + "kind = \"sample\"\n",
        "ex.toml:2:1: [[expect]] of kind \"sample\" needs a square or a point x, y"},
+      {expect + "kind = \"sample\"\nx = 6\ny = 17\n",
+       "ex.toml:7:5: x = 6, y = 17: enterprise 2 stands there, and a lab takes samples only at a "
+       "free point"},
+      {expect + "kind = \"sample\"\nx = 26\ny = 9\n",
+       "ex.toml:7:5: x = 26, y = 9: station 4 stands there, and a lab takes samples only at a "
+       "free point"},
       {expect + "kind = \"sample\"\nx = 31\ny = 1\n",
        "ex.toml:7:5: x = 31: the map's x runs 1 to 30"},
       {expect + "kind = \"sample\"\nx = 3\n", "ex.toml:2:1: [[expect]] of kind \"sample\" needs y"},
