@@ -370,6 +370,39 @@ TEST(ExerciseReader, TheReadmesExampleIsAGoodFile) {
   EXPECT_EQ(example.expectations.size(), 1u);
 }
 
+// The manual page's example, its roff escapes taken back to the characters they print.
+TEST(ExerciseReader, TheManualPagesExampleIsAGoodFile) {
+  std::ifstream in(std::string(KRENOT_SOURCE_DIR) + "/doc/krenot-exercise.5");
+  std::stringstream page;
+  page << in.rdbuf();
+  const std::string text = page.str();
+  const std::size_t section = text.find("\n.SH EXAMPLES\n");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t open = text.find("\n.EX\n", section);
+  ASSERT_NE(open, std::string::npos);
+  const std::size_t from = open + 5;
+  const std::size_t close = text.find("\n.EE\n", from);
+  ASSERT_NE(close, std::string::npos);
+  std::string file;
+  for (std::size_t i = from; i <= close; ++i) {
+    if (text.compare(i, 2, "\\-") == 0) {
+      file += '-';
+      ++i;
+    } else if (text.compare(i, 2, "\\e") == 0) {
+      file += '\\';
+      ++i;
+    } else {
+      ASSERT_NE(text[i], '\\') << "an escape the test does not know, at " << i;
+      file += text[i];
+    }
+  }
+  const Exercise example = Read(file);
+  EXPECT_EQ(example.seed, 17);
+  EXPECT_EQ(example.accidents.size(), 1u);
+  EXPECT_EQ(example.weather.size(), 2u);
+  EXPECT_EQ(example.expectations.size(), 4u);
+}
+
 TEST(ExerciseReader, ClockTimesAreHoursAndMinutesOfOneDay) {
   EXPECT_EQ(ParseClockTime("00:00"), 0);
   EXPECT_EQ(ParseClockTime("09:40"), 580);

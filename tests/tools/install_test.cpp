@@ -102,9 +102,10 @@ TEST_F(InstalledGame, TheToolsSayAtOnceThatADataFileIsMissing) {
 }
 
 TEST_F(InstalledGame, HasTheGameItsToolsAndItsManualPage) {
-  for (const char* file : {"bin/krenot-replay", "bin/krenot-debrief", "share/man/man6/krenot.6",
-                           "share/krenot/Karta.Col", "share/krenot/ii1.tmp", "share/krenot/ii2.tmp",
-                           "share/krenot/ii3.tmp", "share/krenot/fone.tmp"})
+  for (const char* file :
+       {"bin/krenot-replay", "bin/krenot-debrief", "share/man/man6/krenot.6",
+        "share/man/man5/krenot-exercise.5", "share/krenot/Karta.Col", "share/krenot/ii1.tmp",
+        "share/krenot/ii2.tmp", "share/krenot/ii3.tmp", "share/krenot/fone.tmp"})
     EXPECT_TRUE(std::filesystem::is_regular_file(root_ + "/" + file)) << file;
   EXPECT_EQ(Run("krenot-debrief", "--help").status, 0);
 #ifdef KRENOT_GAME
@@ -116,6 +117,10 @@ TEST_F(InstalledGame, HasTheGameItsToolsAndItsManualPage) {
   for (const char* text : {".TH KRENOT 6", "krenot-replay", "\\-\\-seed", "\\-\\-dir", "SCRIPT",
                            "EXIT STATUS", "share/krenot", "modulo 32768"})
     EXPECT_NE(page.find(text), std::string::npos) << text;
+  const std::string format = Contents(root_ + "/share/man/man5/krenot-exercise.5");
+  for (const char* text : {".TH KRENOT-EXERCISE 5", "[[accident]]", "THE DAYS OF AN EXERCISE",
+                           "actionsSeed", "krenot (6)"})
+    EXPECT_NE(format.find(text), std::string::npos) << text;
 }
 
 }  // namespace
