@@ -8,6 +8,7 @@
 #include "console/scoped_screen.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
+#include "run/game_watcher.h"
 #include "run/selections.h"
 #include "run/time_charging.h"
 #include "world/analysis_log.h"
@@ -41,7 +42,14 @@ std::string AnswerReceivedTitle(int s) {
 
 // The enterprise's answer over the screen as it was; the time is charged once the trainee has
 // read it.
-void ShowAnswer(const Rect& box, const std::string& title, const std::string& answer) {
+void ShowAnswer(const Rect& box, const std::string& title, const std::string& answer,
+                EnterpriseReply reply, GameWatcher& watcher) {
+  watcher.Shown({.kind = ShownKind::kEnterpriseReply,
+                 .day = World.clock.day,
+                 .minute = World.clock.minute,
+                 .enterprise = SelectedSource,
+                 .reply = reply,
+                 .text = answer});
   {
     const ScopedScreen saved;
     InfoBox(MakeInfoBox(box, title, {answer}));
@@ -97,7 +105,7 @@ std::string AccidentEndAnswer(std::int32_t a, std::int32_t l, std::int32_t m) {
 
 }  // namespace
 
-void AnnounceLab() {
+void AnnounceLab(GameWatcher& watcher) {
   const int s = SelectedSource;
   const std::int32_t m = World.clock.minute;
   const int l = LabAnalysing(s);
@@ -110,10 +118,11 @@ void AnnounceLab() {
     lab.backAt = m + kAnnouncedBack;
     MoveLastAnalysisOf(s, lab.workEndAt);
   }
-  ShowAnswer({7, 10, 60, 12}, RepliesTitle(s), "Готово принять ПСК");
+  ShowAnswer({7, 10, 60, 12}, RepliesTitle(s), "Готово принять ПСК", EnterpriseReply::kLabMessage,
+             watcher);
 }
 
-void DemandMeasures() {
+void DemandMeasures(GameWatcher& watcher) {
   const int s = SelectedSource;
   EmissionSource& source = World.sources[s];
   // Measures help only once an accident of an earlier day has been liquidated.
@@ -121,18 +130,21 @@ void DemandMeasures() {
     source.regime[3] *= kMeasuresFactor;
     source.regime[4] *= kMeasuresFactor;
   }
-  ShowAnswer({7, 11, 60, 13}, RepliesTitle(s), "Меры будут приняты");
+  ShowAnswer({7, 11, 60, 13}, RepliesTitle(s), "Меры будут приняты",
+             EnterpriseReply::kMeasuresMessage, watcher);
 }
 
-void AskRaisedEmission() {
+void AskRaisedEmission(GameWatcher& watcher) {
   const int s = SelectedSource;
   const Real e = World.sources[s].regime[RegimePeriod(s, World.clock.minute)];
-  ShowAnswer({7, 11, 60, 13}, AnswerReceivedTitle(s), RaisedEmissionAnswer(e));
+  ShowAnswer({7, 11, 60, 13}, AnswerReceivedTitle(s), RaisedEmissionAnswer(e),
+             EnterpriseReply::kRaisedEmission, watcher);
 }
 
-void AskAccidentEnd() {
+void AskAccidentEnd(GameWatcher& watcher) {
   const int s = SelectedSource;
   const EmissionSource& source = World.sources[s];
   ShowAnswer({7, 12, 64, 14}, AnswerReceivedTitle(s),
-             AccidentEndAnswer(source.accidentStart, source.accidentEnd, World.clock.minute));
+             AccidentEndAnswer(source.accidentStart, source.accidentEnd, World.clock.minute),
+             EnterpriseReply::kAccidentEnd, watcher);
 }

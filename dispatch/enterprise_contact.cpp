@@ -10,12 +10,13 @@
 
 namespace {
 
-using Action = void (*)();
+using Action = void (*)(GameWatcher&);
 
 // The two inner menus keep the mark as they find it, so leaving two levels idle costs at each
 // level.
-void RunInnerMenu(const MenuSpec& menu, const std::array<Action, 2>& actions) {
-  RunActionMenu(menu, {.mark = TimeMark::kAsFound}, [&](int item) { actions[item - 1](); });
+void RunInnerMenu(const MenuSpec& menu, const std::array<Action, 2>& actions,
+                  GameWatcher& watcher) {
+  RunActionMenu(menu, {.mark = TimeMark::kAsFound}, [&](int item) { actions[item - 1](watcher); });
 }
 
 // The enterprise is picked once; every message and enquiry of the visit goes to it.
@@ -28,25 +29,25 @@ void PickEnterprise() {
 
 }  // namespace
 
-void ContactEnterprise() {
+void ContactEnterprise(GameWatcher& watcher) {
   // The enterprise is asked for as the visit opens, before its first menu.
   RunActionMenu(MakeMenu("Вы устанавливаете связь,чтобы", {14, 6, 70, 9},
                          {"Передать сообщение", "Получить справку"}),
-                {.opening = PickEnterprise}, [](int item) {
-                  if (item == 1) SendEnterpriseMessage();
-                  if (item == 2) AskEnterprise();
+                {.opening = PickEnterprise}, [&watcher](int item) {
+                  if (item == 1) SendEnterpriseMessage(watcher);
+                  if (item == 2) AskEnterprise(watcher);
                 });
 }
 
-void SendEnterpriseMessage() {
+void SendEnterpriseMessage(GameWatcher& watcher) {
   RunInnerMenu(MakeMenu("Ваше сообщение", {16, 8, 72, 11},
                         {"К Вам направлена ПСК для замеров выбросов",
                          "Примите меры, исключающие повышенные выбросы"}),
-               {AnnounceLab, DemandMeasures});
+               {AnnounceLab, DemandMeasures}, watcher);
 }
 
-void AskEnterprise() {
+void AskEnterprise(GameWatcher& watcher) {
   RunInnerMenu(MakeMenu("ВЫ ХОТИТЕ УЗНАТЬ ", {16, 9, 72, 12},
                         {"Нет ли повышенного выброса", "Когда будет ликвидирована авария"}),
-               {AskRaisedEmission, AskAccidentEnd});
+               {AskRaisedEmission, AskAccidentEnd}, watcher);
 }

@@ -3,8 +3,8 @@
 #include "dispatch/enterprise_answers.h"
 
 // Main-menu item 7: messages to and enquiries of one enterprise, picked on the map.
-void ContactEnterprise();
+void ContactEnterprise(GameWatcher& watcher);
 
 // The two menus of a contact.
-void SendEnterpriseMessage();
-void AskEnterprise();
+void SendEnterpriseMessage(GameWatcher& watcher);
+void AskEnterprise(GameWatcher& watcher);

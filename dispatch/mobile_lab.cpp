@@ -11,6 +11,7 @@
 #include "console/text_layout.h"
 #include "console/text_window.h"
 #include "run/action_menu.h"
+#include "run/game_watcher.h"
 #include "run/selections.h"
 #include "run/time_charging.h"
 #include "world/predicates.h"
@@ -58,15 +59,15 @@ bool LabFree() {
 
 }  // namespace
 
-void DispatchMobileLab() {
+void DispatchMobileLab(GameWatcher& watcher) {
   // Besides Esc, the visit ends once no lab is free.
-  RunActionMenu(TargetMenu(), {.stillOpen = LabFree}, [](int item) {
-    if (item == 1) SendLabToPoint();
-    if (item == 2) SendLabToEnterprise();
+  RunActionMenu(TargetMenu(), {.stillOpen = LabFree}, [&watcher](int item) {
+    if (item == 1) SendLabToPoint(watcher);
+    if (item == 2) SendLabToEnterprise(watcher);
   });
 }
 
-void SendLabToPoint() {
+void SendLabToPoint(GameWatcher& watcher) {
   {
     const ScopedScreen saved;
     if (World.clock.minute > kLatestPointDispatch) {
@@ -89,6 +90,13 @@ void SendLabToPoint() {
       lab.backAt = lab.workEndAt + kPointReturn;
       lab.task = 1;
       World.sampleLog.push_back({lab.workEndAt, CursorX, CursorY});
+      watcher.Shown({.kind = ShownKind::kLabToPoint,
+                     .day = World.clock.day,
+                     .minute = m,
+                     .lab = SelectedLab,
+                     .x = CursorX,
+                     .y = CursorY,
+                     .sampleAt = lab.workEndAt});
       RestoreScreen();
       MessageBox("", "ПСК N" + FormatInt(SelectedLab, 2) + " выехала для взятия проб воздуха.");
       ChargeTime(kDispatchCost);
@@ -97,7 +105,7 @@ void SendLabToPoint() {
   ShowClock();
 }
 
-void SendLabToEnterprise() {
+void SendLabToEnterprise(GameWatcher& watcher) {
   {
     const ScopedScreen saved;
     if (World.clock.minute > kLatestEnterpriseDispatch) {
@@ -121,6 +129,12 @@ void SendLabToEnterprise() {
       lab.backAt = lab.workEndAt + kEnterpriseReturn;
       lab.task = 2;
       World.analysisLog.push_back({lab.workEndAt, pick.index});
+      watcher.Shown({.kind = ShownKind::kLabToEnterprise,
+                     .day = World.clock.day,
+                     .minute = m,
+                     .enterprise = pick.index,
+                     .lab = SelectedLab,
+                     .arriveAt = lab.arriveAt});
       RestoreScreen();
       MessageBox("", " ПСК N " + FormatInt(SelectedLab, 2) + " выехала для анализа выбросов");
       ChargeTime(kDispatchCost);

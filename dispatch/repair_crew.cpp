@@ -6,6 +6,7 @@
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "run/action_menu.h"
+#include "run/game_watcher.h"
 #include "run/selections.h"
 #include "run/time_charging.h"
 #include "world/predicates.h"
@@ -49,7 +50,11 @@ int PickFaultyStation() {
   }
 }
 
-void SendCrew(int s) {
+void SendCrew(int s, GameWatcher& watcher) {
+  watcher.Shown({.kind = ShownKind::kCrewSent,
+                 .day = World.clock.day,
+                 .minute = World.clock.minute,
+                 .station = s});
   MessageBox("", "Бригада направлена на указанную Вами ССК");
   RepairCrew& crew = World.crew;
   ControlStation& station = World.stations[s];
@@ -63,9 +68,9 @@ void SendCrew(int s) {
 
 }  // namespace
 
-void DispatchRepairCrew() {
+void DispatchRepairCrew(GameWatcher& watcher) {
   // No menu: one question, and the visit's charge on leaving when nothing else was charged.
-  RunActionVisit([] {
+  RunActionVisit([&watcher] {
     const int m = World.clock.minute;
     if (AllStationsWorking(m)) {
       MessageBox("Бригаду направлять не нужно:", "Все ССК исправны.");
@@ -74,7 +79,7 @@ void DispatchRepairCrew() {
     } else if (m > kLatestDispatch) {
       MessageBox("Бригаду направить невозможно:", "ее рабочий день завершен.");
     } else {
-      SendCrew(PickFaultyStation());
+      SendCrew(PickFaultyStation(), watcher);
     }
   });
 }

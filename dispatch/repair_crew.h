@@ -1,4 +1,6 @@
 #pragma once
 
+class GameWatcher;
+
 // Main-menu item 6: the repair crew sent to a station out of order.
-void DispatchRepairCrew();
+void DispatchRepairCrew(GameWatcher& watcher);

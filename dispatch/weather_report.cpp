@@ -6,6 +6,7 @@
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "run/action_menu.h"
+#include "run/game_watcher.h"
 #include "run/time_charging.h"
 #include "world/rounding.h"
 #include "world/wind_words.h"
@@ -61,8 +62,12 @@ void ShowReport(int k) {
 
 }  // namespace
 
-void RequestWeatherReport() {
-  RunActionMenu(ReportMenu(), {}, [](int k) {
+void RequestWeatherReport(GameWatcher& watcher) {
+  RunActionMenu(ReportMenu(), {}, [&watcher](int k) {
+    watcher.Shown({.kind = ShownKind::kWeatherReport,
+                   .day = World.clock.day,
+                   .minute = World.clock.minute,
+                   .report = k});
     ShowReport(k);
     // The analysis programs trust only the points whose reports were asked for today.
     World.meteoReportTaken[k] = 1;

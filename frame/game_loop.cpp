@@ -55,19 +55,19 @@ void RunAction(int item, GameWatcher& watcher) {
       ShowReference();
       break;
     case 3:
-      RequestWeatherReport();
+      RequestWeatherReport(watcher);
       break;
     case 4:
       ShowStationReadings();
       break;
     case 5:
-      DispatchMobileLab();
+      DispatchMobileLab(watcher);
       break;
     case 6:
-      DispatchRepairCrew();
+      DispatchRepairCrew(watcher);
       break;
     case 7:
-      ContactEnterprise();
+      ContactEnterprise(watcher);
       break;
     case 8:
       // This minute tells the check that the report is filed by choice: no end-of-day notice.

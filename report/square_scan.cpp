@@ -57,6 +57,12 @@ SquareOrigin NightSquareOrigin(int square) {
   return o;
 }
 
+bool InDaySquare(int square, int x, int y) {
+  const SquareOrigin o = DaySquareOrigin(square);
+  return x >= o.x0 && x < o.x0 + kSquareColumns * kSampleStep && y >= o.y0 &&
+         y < o.y0 + kSquareRows;
+}
+
 char SquareLetter(int square) {
   return static_cast<char>('A' + square - 1);
 }

@@ -23,6 +23,9 @@ SquareOrigin DaySquareOrigin(int square);
 SquareOrigin NightSquareOrigin(int square);
 // "A".."F".
 char SquareLetter(int square);
+// Whether map point (x, y) lies in square 1..6 as the day's items take it: the 10 x 10 units its
+// sample points stand for, from its origin.
+bool InDaySquare(int square, int x, int y);
 
 // For each source, which of its four regime multipliers the report's sums take.
 using SourceMode = OneBased<int, kSourceCount>;

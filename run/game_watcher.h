@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "run/shown_event.h"
+
 struct DayReport;
 
 // Told what the game does, for the instructors' tools (a recording, a debrief) and the tests
@@ -17,6 +19,8 @@ class GameWatcher {
   // A main-menu action (item 1..9) is about to run, after the end-of-day check, and has run.
   virtual void ActionStarts(int /*item*/) {}
   virtual void ActionEnds(int /*item*/) {}
+  // An action has shown the trainee something (see ShownEvent), told as it is put up.
+  virtual void Shown(const ShownEvent& /*event*/) {}
   // A day's report has been scored, its grade and the new average known; its closing key is
   // still to come.
   virtual void DayReported(const DayReport& /*report*/) {}

@@ -8,6 +8,7 @@
 #include "console/text_window.h"
 #include "dispatch/enterprise_contact.h"
 #include "encoding/cp866.h"
+#include "run/game_watcher.h"
 #include "run/selections.h"
 #include "tests/support/harness.h"
 #include "world/analysis_log.h"
@@ -78,7 +79,7 @@ TEST_P(ContactCost, ChargesAnIdleMenuFiveAndEachAnswerTwenty) {
   Harness h(kPickEnterprise4 + GetParam().keys);
   StartAt(600);
   const std::vector<std::string> map = RowsBelowClock();
-  ContactEnterprise();
+  ContactEnterprise(QuietWatcher());
   EXPECT_EQ(World.clock.minute, 600 + GetParam().minutes);
   EXPECT_EQ(SelectedSource, kSource);
   EXPECT_EQ(CursorX, 15);
@@ -109,7 +110,7 @@ TEST(ContactEnterprise, AsksForTheEnterpriseOnTheMapAsItIs) {
   // A mark on the map: the pick must not redraw it.
   SetWindow(kWholeScreen);
   WriteAt(70, 5, "метка");
-  EXPECT_THROW(ContactEnterprise(), ScriptEnded);
+  EXPECT_THROW(ContactEnterprise(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Row(24), PadRight("Укажите курсором нужное вам для связи предприятие.", 80));
   EXPECT_EQ(Harness::Attr(1, 24), 0x0E);
   EXPECT_EQ(Harness::Attr(80, 24), 0x0E);
@@ -120,7 +121,7 @@ TEST(ContactEnterprise, ARefusedPickKeepsAskingAndDoesNotCharge) {
   // Enter on the empty start cell is refused with the box, then enterprise 4 is picked.
   Harness h("Enter x " + kPickEnterprise4 + "Esc ");
   StartAt(600);
-  ContactEnterprise();
+  ContactEnterprise(QuietWatcher());
   EXPECT_EQ(SelectedSource, kSource);
   EXPECT_EQ(World.clock.minute, 605);
 }
@@ -140,7 +141,7 @@ TEST_P(ContactMenus, StandInTheirFrames) {
   const MenuCase& c = GetParam();
   Harness h(kPickEnterprise4 + c.keys);
   StartAt(600);
-  EXPECT_THROW(ContactEnterprise(), ScriptEnded);
+  EXPECT_THROW(ContactEnterprise(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(c.frame.x1, c.frame.y1, 1), "╔");
   EXPECT_EQ(Harness::Text(c.frame.x2, c.frame.y2, 1), "╝");
   EXPECT_EQ(Harness::Text(c.frame.x1 + 1, c.frame.y1, TextLength(c.title)), c.title);
@@ -190,7 +191,7 @@ TEST_P(AccidentEnd, AnswersFromTheAccidentTimes) {
   StartAt(c.minute);
   SetAccident(c.start, c.end);
   const std::int32_t seed = RandomSeed;
-  EXPECT_THROW(AskAccidentEnd(), ScriptEnded);
+  EXPECT_THROW(AskAccidentEnd(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(AnswerLine(12, 55), PadRight(c.answer, 55));
   EXPECT_EQ(RandomSeed, seed);
 }
@@ -230,7 +231,7 @@ TEST(AccidentEnd, TitleNamesTheEnterpriseInTwoColumns) {
   Harness h;
   StartAt(600);
   SelectedSource = 12;
-  EXPECT_THROW(AskAccidentEnd(), ScriptEnded);
+  EXPECT_THROW(AskAccidentEnd(QuietWatcher()), ScriptEnded);
   ExpectGoldenScreen("enterprise_answer");
   EXPECT_EQ(Harness::Text(17, 12, 38), "  ОТ ПРЕДПРИЯТИЯ N 12 ПОЛУЧЕН ОТВЕТ:  ");
   EXPECT_EQ(Harness::Attr(18, 12), 0x0E);
@@ -259,7 +260,7 @@ TEST_P(RaisedEmission, AnswersFromThePeriodsMultiplier) {
   World.sources[kSource].regime[2] = c.period2;
   World.sources[kSource].regime[3] = c.period3;
   RandomSeed = c.seed;
-  EXPECT_THROW(AskRaisedEmission(), ScriptEnded);
+  EXPECT_THROW(AskRaisedEmission(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(AnswerLine(11, 51), PadRight(c.answer, 51));
   EXPECT_EQ(RandomSeed != c.seed, c.draws);
 }
@@ -285,8 +286,8 @@ TEST(RaisedEmission, TitleAndCost) {
   // The first answer is read and charged; the second waits for its key.
   EXPECT_THROW(
       {
-        AskRaisedEmission();
-        AskRaisedEmission();
+        AskRaisedEmission(QuietWatcher());
+        AskRaisedEmission(QuietWatcher());
       },
       ScriptEnded);
   EXPECT_EQ(Harness::Text(15, 11, 38), "  ОТ ПРЕДПРИЯТИЯ N  7 ПОЛУЧЕН ОТВЕТ:  ");
@@ -315,7 +316,7 @@ TEST_P(Measures, LowerTheEveningOnlyAfterAnEarlierDaysAccidentIsOver) {
   EmissionSource& source = World.sources[kSource];
   source.regime = {3.5, 3.5, 1, 0.8};
   const EmissionSource before = source;
-  for (int i = 0; i < c.times; ++i) DemandMeasures();
+  for (int i = 0; i < c.times; ++i) DemandMeasures(QuietWatcher());
   EXPECT_EQ(source.regime[1], before.regime[1]);
   EXPECT_EQ(source.regime[2], before.regime[2]);
   EXPECT_DOUBLE_EQ(source.regime[3], 1 * c.factor);
@@ -337,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Measures, TheEnterpriseAlwaysPromises) {
   Harness h;
   StartAt(600);
-  EXPECT_THROW(DemandMeasures(), ScriptEnded);
+  EXPECT_THROW(DemandMeasures(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(19, 11, 30), "  ПРЕДПРИЯТИЕ N  4 ОТВЕЧАЕТ:  ");
   EXPECT_EQ(AnswerLine(11, 51), PadRight("Меры будут приняты", 51));
 }
@@ -349,7 +350,7 @@ TEST(AnnounceLab, AfterTheDispatchTheAnalysisEndsThreeHoursFromTheCall) {
   StartAt(500);
   Dispatched(2, kSource, 500);
   World.clock.minute = 600;
-  AnnounceLab();
+  AnnounceLab(QuietWatcher());
   EXPECT_EQ(World.sources[kSource].labAccepted, 1);
   EXPECT_EQ(World.labs[2], (MobileLab{2, 0, 0, kSource, 530, 780, 810}));
   EXPECT_EQ(World.analysisLog, (std::vector<AnalysisEntry>{{780, kSource}}));
@@ -363,7 +364,7 @@ TEST(AnnounceLab, BeforeTheDispatchOnlyTheEnterpriseKnows) {
   expected.sources[kSource].labAccepted = 1;
   expected.clock = {1, 620, 10, 20, 0};
   expected.timeCharged = 1;
-  AnnounceLab();
+  AnnounceLab(QuietWatcher());
   EXPECT_EQ(World, expected);
   // The dispatch that follows keeps its own timetable.
   Dispatched(2, kSource, 600);
@@ -380,7 +381,7 @@ TEST(AnnounceLab, MovesTheLastAnalysisOfThatEnterprise) {
   Dispatched(2, kSource, 670);
   Dispatched(1, 11, 680);
   World.clock.minute = 700;
-  AnnounceLab();
+  AnnounceLab(QuietWatcher());
   // The first visit ended, and the lab was out again, before the call: it lapses.
   EXPECT_EQ(World.analysisLog, (std::vector<AnalysisEntry>{
                                    {630, kSource, true}, {640, 9}, {880, kSource}, {890, 11}}));
@@ -394,7 +395,7 @@ TEST(AnnounceLab, TheLastLabOfThatEnterpriseCounts) {
   Dispatched(1, kSource, 500);
   Dispatched(2, kSource, 510);
   World.clock.minute = 600;
-  AnnounceLab();
+  AnnounceLab(QuietWatcher());
   EXPECT_EQ(World.labs[1].workEndAt, 710);
   EXPECT_EQ(World.labs[2].workEndAt, 780);
   EXPECT_EQ(World.labs[2].backAt, 810);
@@ -405,7 +406,7 @@ TEST(AnnounceLab, ALabBackFromThatEnterpriseIsSetToWorkThereAgain) {
   StartAt(420);
   Dispatched(2, kSource, 420);
   World.clock.minute = 700;  // back since 660
-  AnnounceLab();
+  AnnounceLab(QuietWatcher());
   EXPECT_EQ(World.labs[2].workEndAt, 880);
   EXPECT_EQ(World.labs[2].backAt, 910);
   EXPECT_EQ(World.analysisLog.back().endAt, 880);
@@ -419,7 +420,7 @@ TEST(AnnounceLab, ALabOutOnAirSamplesKeepsItsTimetable) {
   World.labs[2] = MobileLab{1, 12, 7, kSource, 715, 745, 760};
   World.sampleLog.push_back({745, 12, 7});
   World.clock.minute = 720;
-  AnnounceLab();
+  AnnounceLab(QuietWatcher());
   EXPECT_EQ(World.labs[2], (MobileLab{1, 12, 7, kSource, 715, 745, 760}));
   // The visit before the points is no analysis: the archive will not list it.
   EXPECT_EQ(World.analysisLog, (std::vector<AnalysisEntry>{{630, kSource, true}}));
@@ -432,11 +433,11 @@ TEST(AnnounceLab, ALaterCallLeavesAnAnalysisThatRan) {
   StartAt(500);
   Dispatched(2, kSource, 500);
   World.clock.minute = 600;
-  AnnounceLab();
+  AnnounceLab(QuietWatcher());
   // Back at 810, out on air samples at 820, and the enterprise is told again.
   World.labs[2] = MobileLab{1, 12, 7, kSource, 835, 865, 880};
   World.clock.minute = 840;
-  AnnounceLab();
+  AnnounceLab(QuietWatcher());
   EXPECT_EQ(World.analysisLog, (std::vector<AnalysisEntry>{{780, kSource}}));
   EXPECT_TRUE(IsAnalysis(World.analysisLog[0]));
 }
@@ -449,7 +450,7 @@ TEST(AnnounceLab, TheLabStillThereHasItsOwnVisitMovedPastALapsedOne) {
   // Lab 2 is back at 680 and out on air samples at 700; lab 1 is back, its source still set.
   World.labs[2] = MobileLab{1, 12, 7, kSource, 715, 745, 760};
   World.clock.minute = 720;
-  AnnounceLab();
+  AnnounceLab(QuietWatcher());
   EXPECT_EQ(World.labs[1], (MobileLab{2, 0, 0, kSource, 450, 900, 930}));
   EXPECT_EQ(World.analysisLog, (std::vector<AnalysisEntry>{{900, kSource}, {650, kSource, true}}));
 }
@@ -458,7 +459,7 @@ TEST(AnnounceLab, TheEnterpriseIsReady) {
   Harness h;
   StartAt(600);
   SelectedSource = 15;
-  EXPECT_THROW(AnnounceLab(), ScriptEnded);
+  EXPECT_THROW(AnnounceLab(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(19, 10, 30), "  ПРЕДПРИЯТИЕ N 15 ОТВЕЧАЕТ:  ");
   EXPECT_EQ(AnswerLine(10, 51), PadRight("Готово принять ПСК", 51));
   EXPECT_EQ(World.clock.minute, 600) << "the time is charged once the answer is read";

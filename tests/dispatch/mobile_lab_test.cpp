@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "run/game_watcher.h"
 #include "run/selections.h"
 #include "tests/support/harness.h"
 #include "world/predicates.h"
@@ -48,7 +49,7 @@ class MobileLabTest : public ::testing::Test {
   void At(int minute) { World.clock.minute = minute; }
   void Play(const std::string& keys) {
     h.Keys(keys);
-    DispatchMobileLab();
+    DispatchMobileLab(QuietWatcher());
     EXPECT_EQ(h.terminal().KeysLeft(), 0u) << keys;
     EXPECT_EQ(SavedScreenDepth(), 0) << keys;
   }
@@ -144,7 +145,7 @@ TEST_F(MobileLabTest, ALabSentToAPointAtSixHundredIsOutUntilSixSixty) {
 
 TEST_F(MobileLabTest, TheMenu) {
   At(600);
-  EXPECT_THROW(DispatchMobileLab(), ScriptEnded);
+  EXPECT_THROW(DispatchMobileLab(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(14, 6, 20), "╔ВЫ НАПРАВЛЯЕТЕ ПСК ");
   EXPECT_EQ(Harness::Text(15, 7, 44), "На территорию города для взятия проб воздуха");
   EXPECT_EQ(Harness::Text(15, 8, 35), "На предприятие для анализа выбросов");
@@ -155,7 +156,7 @@ TEST_F(MobileLabTest, TheMenu) {
 TEST_F(MobileLabTest, WithBothLabsOutOnlyTheNoticeIsShown) {
   Busy(1);
   Busy(2);
-  EXPECT_THROW(DispatchMobileLab(), ScriptEnded);
+  EXPECT_THROW(DispatchMobileLab(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(7, 11, 27), kAllLabsOut);
   EXPECT_EQ(SelectedLab, 0);
 }
@@ -183,7 +184,7 @@ TEST_F(MobileLabTest, RefusalNotices) {
     Harness::StartDayOne(7);
     At(c.minute);
     const ScreenBytes before = Console.screen;
-    EXPECT_THROW(DispatchMobileLab(), ScriptEnded);
+    EXPECT_THROW(DispatchMobileLab(QuietWatcher()), ScriptEnded);
     const Rect& w = c.window;
     for (std::size_t k = 0; k < c.lines.size(); ++k) {
       const int row = w.y1 + static_cast<int>(k);
@@ -207,7 +208,7 @@ TEST_F(MobileLabTest, TheMapComesForThePickAndTheScreensGoBackInOrder) {
   PutCell(40, 15, 'X', 0x4F);
   At(600);
   h.Keys("Enter");
-  EXPECT_THROW(DispatchMobileLab(), ScriptEnded);
+  EXPECT_THROW(DispatchMobileLab(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(40, 15, 1), mapCell) << "the map is drawn afresh for the pick";
   EXPECT_EQ(Harness::Text(14, 6, 1), menuCorner);
   EXPECT_EQ(Harness::Text(1, 24, 50), "Укажите точку,куда следует прибыть ПСК для работы.");
@@ -217,7 +218,7 @@ TEST_F(MobileLabTest, TheMapComesForThePickAndTheScreensGoBackInOrder) {
   Harness::StartDayOne(7);
   PutCell(40, 15, 'X', 0x4F);
   At(600);
-  EXPECT_THROW(DispatchMobileLab(), ScriptEnded);
+  EXPECT_THROW(DispatchMobileLab(QuietWatcher()), ScriptEnded);
   // The notice stands over the lab menu, not over the map of the pick.
   EXPECT_EQ(Harness::Text(7, 11, 40), "ПСК N 2 выехала для взятия проб воздуха.");
   EXPECT_EQ(Harness::Text(14, 6, 1), "╔");
@@ -228,7 +229,7 @@ TEST_F(MobileLabTest, TheMapComesForThePickAndTheScreensGoBackInOrder) {
   PutCell(40, 15, 'X', 0x4F);
   At(600);
   const ScreenBytes before = Console.screen;
-  DispatchMobileLab();
+  DispatchMobileLab(QuietWatcher());
   EXPECT_EQ(SavedScreenDepth(), 0);
   EXPECT_TRUE(std::equal(before.begin() + 160, before.end(), Console.screen.begin() + 160))
       << "everything under the clock line is as before";
@@ -238,14 +239,14 @@ TEST_F(MobileLabTest, TheMapComesForThePickAndTheScreensGoBackInOrder) {
 TEST_F(MobileLabTest, TheEnterprisePromptAndNotice) {
   At(600);
   h.Keys("Down Enter");
-  EXPECT_THROW(DispatchMobileLab(), ScriptEnded);
+  EXPECT_THROW(DispatchMobileLab(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(1, 24, 53), "Укажите предприятие,куда нужно прибыть ПСК для работы");
   EXPECT_EQ(Harness::Attr(1, 24), 0x0E);
 
   Harness again("Down Enter " + PickAt(15, 8));
   Harness::StartDayOne(7);
   At(600);
-  EXPECT_THROW(DispatchMobileLab(), ScriptEnded);
+  EXPECT_THROW(DispatchMobileLab(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Harness::Text(7, 11, 38), " ПСК N  2 выехала для анализа выбросов");
 }
 

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/text_window.h"
 #include "encoding/cp866.h"
+#include "run/game_watcher.h"
 #include "run/selections.h"
 #include "tests/support/harness.h"
 #include "world/predicates.h"
@@ -81,7 +82,7 @@ class RepairCrewTest : public ::testing::Test {
   static void At(int minute) { World.clock.minute = minute; }
   void Play(const std::string& keys) {
     h.Keys(keys);
-    DispatchRepairCrew();
+    DispatchRepairCrew(QuietWatcher());
     EXPECT_EQ(h.terminal().KeysLeft(), 0u) << keys;
     EXPECT_EQ(SavedScreenDepth(), 0) << keys;
   }
@@ -114,7 +115,7 @@ TEST_F(RepairCrewTest, RefusalsComeInTheirOrderAndCostFiveMinutes) {
     {
       Harness look;
       prepare(c);
-      EXPECT_THROW(DispatchRepairCrew(), ScriptEnded);
+      EXPECT_THROW(DispatchRepairCrew(QuietWatcher()), ScriptEnded);
       if (c.title.empty()) {
         EXPECT_TRUE(Shows(14, 11, c.text)) << c.what;
       } else {
@@ -127,7 +128,7 @@ TEST_F(RepairCrewTest, RefusalsComeInTheirOrderAndCostFiveMinutes) {
     const WorldState before = World;
     const std::int32_t seed = RandomSeed;
     play.Keys("Space");
-    DispatchRepairCrew();
+    DispatchRepairCrew(QuietWatcher());
     EXPECT_EQ(play.terminal().KeysLeft(), 0u) << c.what;
     EXPECT_EQ(SavedScreenDepth(), 0) << c.what;
     EXPECT_EQ(World.clock.minute, c.minute + 5) << c.what;
@@ -142,7 +143,7 @@ TEST_F(RepairCrewTest, TheBusyNoticeNamesTheCrewsStation) {
   CrewBusyAt(3);
   At(600);
   const ScreenBytes before = Console.screen;
-  EXPECT_THROW(DispatchRepairCrew(), ScriptEnded);
+  EXPECT_THROW(DispatchRepairCrew(QuietWatcher()), ScriptEnded);
   EXPECT_TRUE(Shows(14, 9, std::string(57, ' ')));
   EXPECT_TRUE(Shows(14, 10, "      И З В И Н И Т Е, направить ремонтную бригаду"));
   EXPECT_TRUE(Shows(14, 11, "             Н Е В О З М О Ж Н О "));
@@ -244,7 +245,7 @@ TEST_F(RepairCrewTest, ThePickIsMadeOnTheMapAsItStands) {
   At(600);
   // A mark on the map: the operation must not draw the map afresh.
   PutCell(40, 15, 'X', 0x4F);
-  EXPECT_THROW(DispatchRepairCrew(), ScriptEnded);
+  EXPECT_THROW(DispatchRepairCrew(QuietWatcher()), ScriptEnded);
   EXPECT_TRUE(Shows(40, 15, "X"));
   EXPECT_TRUE(Shows(1, 24, "Укажите курсором неисправную ССК"));
   EXPECT_EQ(Harness::Attr(1, 24), 0x0E);
@@ -254,7 +255,7 @@ TEST_F(RepairCrewTest, AWrongPickIsToldOffAndTheClockMovesOn) {
   Faulty(3);
   At(600);
   h.Keys(PickStation(1));
-  EXPECT_THROW(DispatchRepairCrew(), ScriptEnded);
+  EXPECT_THROW(DispatchRepairCrew(QuietWatcher()), ScriptEnded);
   EXPECT_TRUE(ShowsBoxTitle("Вы невнимательны:"));
   EXPECT_TRUE(Shows(7, 11, "указанная Вами ССК исправна !"));
   EXPECT_TRUE(Shows(1, 24, std::string(80, ' '))) << "the prompt is gone";
@@ -263,7 +264,7 @@ TEST_F(RepairCrewTest, AWrongPickIsToldOffAndTheClockMovesOn) {
   Reset();
   Faulty(3);
   At(600);
-  EXPECT_THROW(DispatchRepairCrew(), ScriptEnded);
+  EXPECT_THROW(DispatchRepairCrew(QuietWatcher()), ScriptEnded);
   EXPECT_TRUE(Shows(63, 1, " 1 Июня   10: 5"));
   EXPECT_TRUE(Shows(1, 24, "Укажите курсором неисправную ССК")) << "and the trainee picks again";
 }
@@ -272,7 +273,7 @@ TEST_F(RepairCrewTest, ASentCrewLeavesTheScreenAsItWasFound) {
   Faulty(3);
   At(600);
   h.Keys(PickStation(3));
-  EXPECT_THROW(DispatchRepairCrew(), ScriptEnded);
+  EXPECT_THROW(DispatchRepairCrew(QuietWatcher()), ScriptEnded);
   EXPECT_TRUE(Shows(7, 11, "Бригада направлена на указанную Вами ССК"));
   EXPECT_EQ(World.crew.station, 0) << "the crew goes once the notice is read";
 
@@ -281,7 +282,7 @@ TEST_F(RepairCrewTest, ASentCrewLeavesTheScreenAsItWasFound) {
   Faulty(3);
   At(600);
   const ScreenBytes before = Console.screen;
-  DispatchRepairCrew();
+  DispatchRepairCrew(QuietWatcher());
   EXPECT_EQ(SavedScreenDepth(), 0);
   EXPECT_TRUE(std::equal(before.begin() + 160, before.end(), Console.screen.begin() + 160))
       << "everything under the clock line is as before";

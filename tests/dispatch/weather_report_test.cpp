@@ -6,6 +6,7 @@
 
 #include "console/text_window.h"
 #include "dispatch/weather_report.h"
+#include "run/game_watcher.h"
 #include "tests/support/harness.h"
 #include "world/world_state.h"
 
@@ -37,7 +38,7 @@ std::vector<std::string> OpenReport(int k, const std::function<void(WeatherSerie
   Harness h(Choose(k));
   Harness::StartDayOne(kSeed);
   set(World.weatherSeries);
-  EXPECT_THROW(RequestWeatherReport(), ScriptEnded);
+  EXPECT_THROW(RequestWeatherReport(QuietWatcher()), ScriptEnded);
   return ReportLines(k);
 }
 
@@ -85,7 +86,7 @@ TEST(WeatherReport, TheAfternoonReportOfTheExample) {
   w.windSpeed[2] = 3.24;
   w.rain[1] = 950;
   w.rain[2] = 1100;
-  EXPECT_THROW(RequestWeatherReport(), ScriptEnded);
+  EXPECT_THROW(RequestWeatherReport(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(ReportLines(2), (std::vector<std::string>{
                                 "Температура около  18 градусов",
                                 "Давление 748 мм.рт.ст.",
@@ -204,7 +205,7 @@ TEST(WeatherReport, TimeCostsAndMarks) {
   for (const auto& c : cases) {
     Harness h(c.keys);
     Harness::StartDayOne(kSeed);
-    RequestWeatherReport();
+    RequestWeatherReport(QuietWatcher());
     EXPECT_EQ(World.clock.minute, c.minute) << c.keys;
     Marks marks;
     for (int k = 1; k <= kWeatherPoints; ++k) marks.push_back(World.meteoReportTaken[k]);
@@ -216,7 +217,7 @@ TEST(WeatherReport, TimeCostsAndMarks) {
 TEST(WeatherReport, TheMenuStaysOpenWithTheClockMovedOn) {
   Harness h("Down*2 Enter Space");
   Harness::StartDayOne(kSeed);
-  EXPECT_THROW(RequestWeatherReport(), ScriptEnded);
+  EXPECT_THROW(RequestWeatherReport(QuietWatcher()), ScriptEnded);
   EXPECT_EQ(Clock(), " 1 Июня    7:15");
   EXPECT_EQ(Harness::Text(15, 6, 34), "КАКУЮ МЕТЕОСВОДКУ ВЫ ЗАПРАШИВАЕТЕ?");
   EXPECT_EQ(TrimRight(Harness::Text(15, 12, 55)), "Прогноз на шесть суток;");
@@ -230,7 +231,7 @@ TEST(WeatherReport, LeavingGivesBackTheMapAndShowsTheClock) {
   Harness::StartDayOne(kSeed);
   std::vector<std::string> before = Harness::Rows();
   const TextWindow window = RecordedWindow;
-  RequestWeatherReport();
+  RequestWeatherReport(QuietWatcher());
   std::vector<std::string> after = Harness::Rows();
   EXPECT_EQ(Clock(), " 1 Июня    7:15");
   before.erase(before.begin());

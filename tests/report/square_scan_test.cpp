@@ -107,6 +107,26 @@ TEST_F(SquareScanTest, SquaresAndTheirSamplePoints) {
   }
 }
 
+TEST(DaySquares, EveryMapPointLiesInExactlyTheSquareOfItsTenByTenUnits) {
+  const struct {
+    int x, y, square;
+  } corners[] = {{1, 1, 1},  {10, 10, 1}, {11, 1, 2},  {20, 10, 2}, {21, 1, 3},  {30, 10, 3},
+                 {1, 11, 4}, {10, 20, 4}, {11, 11, 5}, {20, 20, 5}, {21, 11, 6}, {30, 20, 6}};
+  for (const auto& c : corners) {
+    for (int d = 1; d <= kSquareCount; ++d)
+      EXPECT_EQ(InDaySquare(d, c.x, c.y), d == c.square) << c.x << ", " << c.y << " in " << d;
+  }
+  for (int x = 1; x <= 30; ++x) {
+    for (int y = 1; y <= 20; ++y) {
+      int holders = 0;
+      for (int d = 1; d <= kSquareCount; ++d) holders += InDaySquare(d, x, y) ? 1 : 0;
+      EXPECT_EQ(holders, 1) << x << ", " << y;
+    }
+  }
+  EXPECT_FALSE(InDaySquare(1, 0, 1));
+  EXPECT_FALSE(InDaySquare(6, 31, 20));
+}
+
 TEST_F(SquareScanTest, MaximaAreRaisedNeverLowered) {
   SetRegimes(1, 1, 1, 1, 1);
   OnlySourceOneEmits(1.5);
