@@ -97,6 +97,16 @@ ChosenExercise ChooseExercise(const std::optional<std::string>& option, bool see
   } else {
     return chosen;
   }
-  if (!chosen.file.exercise) chosen.error = chosen.file.error;
+  if (!chosen.file.exercise) {
+    chosen.error = chosen.file.error;
+    return chosen;
+  }
+  // The seed line and the exercise must tell the same game.
+  const std::optional<std::int32_t> line = RecordedSeed(script);
+  if (line && *line != chosen.file.exercise->seed) {
+    chosen.error = "'" + Escaped(name) + "' names seed " + std::to_string(*line) +
+                   ", its exercise seed " + std::to_string(chosen.file.exercise->seed);
+    chosen.file = ExerciseFile{};
+  }
   return chosen;
 }

@@ -253,6 +253,9 @@ TEST(ReplayExercise, ARecordingCarriesItsExerciseWholeAndPlaysItWithoutTheFile) 
   EXPECT_TRUE(Has(both.errors, "carries its own exercise")) << both.errors;
   EXPECT_EQ(Replay("--seed 17", recording).status, 2);
   EXPECT_EQ(Replay("--seed 17 --exercise " + file, keys).status, 2);
+  const ReplayRun otherSeed = Replay("--exercise " + file, "# seed 5\n" + keys);
+  EXPECT_EQ(otherSeed.status, 2);
+  EXPECT_TRUE(Has(otherSeed.errors, "names seed 5, its exercise seed 17")) << otherSeed.errors;
 }
 
 TEST(ReplayExercise, ABadExerciseIsRefusedWithItsPlace) {
