@@ -7,7 +7,6 @@
 #include <set>
 #include <utility>
 
-#include "world/scenario.h"
 #include "world/weather.h"
 #include "world/wind_words.h"
 #include "world/world_state.h"
@@ -199,15 +198,6 @@ class Reader {
 
 const std::string kEnterprises = "there are enterprises 1 to 15";
 const std::string kStations = "there are stations 1 to 4";
-
-// What stands at a map point, which a lab cannot be sent to for samples; empty for a free one.
-std::string TakenPoint(int x, int y) {
-  for (int i = 1; i <= kSourceCount; ++i)
-    if (SourcePoint(i) == MapPoint{x, y}) return "enterprise " + std::to_string(i);
-  for (int s = 1; s <= kStationCount; ++s)
-    if (StationPoint(s) == MapPoint{x, y}) return "station " + std::to_string(s);
-  return "";
-}
 
 int Line(const toml::table& t) {
   return static_cast<int>(t.source().begin.line);
@@ -476,11 +466,6 @@ bool Reader::Expect(const toml::table& t, Exercise& out) {
       } else if (!Int(table, "x", 1, 30, "the map's x runs 1 to 30", e.x) ||
                  !Int(table, "y", 1, 20, "the map's y runs 1 to 20", e.y)) {
         return false;
-      } else if (const std::string taken = TakenPoint(e.x, e.y); !taken.empty()) {
-        return Fail(t.get("x")->source(), "x = " + std::to_string(e.x) +
-                                              ", y = " + std::to_string(e.y) + ": " + taken +
-                                              " stands there, and a lab takes samples only at a "
-                                              "free point");
       }
       break;
     case ExpectKind::Repair:

@@ -46,16 +46,6 @@ constexpr IngredientData kIngredients[kIngredientCount] = {
 
 }  // namespace
 
-MapPoint SourcePoint(int i) {
-  const SourcePassport& p = kPassports[i - 1];
-  return {static_cast<int>(p.x), static_cast<int>(p.y)};
-}
-
-MapPoint StationPoint(int s) {
-  return {static_cast<int>(kStationPositions[s - 1][0]),
-          static_cast<int>(kStationPositions[s - 1][1])};
-}
-
 Real InitialStationLifetime(Real d) {
   if (d < 0.01) return 144000 * d;
   if (d < 0.05) return 28800 * d + 1440;

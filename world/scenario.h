@@ -8,12 +8,3 @@ void InitScenario();
 
 // Lifetime of a station in minutes for d = 1 - r by the scenario's bands.
 Real InitialStationLifetime(Real d);
-
-// Where the city's sources and stations stand on the map, whole points.
-struct MapPoint {
-  int x = 0;
-  int y = 0;
-  bool operator==(const MapPoint&) const = default;
-};
-MapPoint SourcePoint(int i);
-MapPoint StationPoint(int s);

@@ -138,6 +138,10 @@ TEST(ExerciseReader, GoodValuesAtTheirBounds) {
        [](const Exercise& x) {
          return x.expectations[0].square == 6 && *x.expectations[0].by == 1440;
        }},
+      // Enterprise 2's point: the cell left of the enterprise on the map picks it for samples.
+      {"seed = 1\n[[expect]]\nkind = \"sample\"\nx = 6\ny = 17\nby_day = 1\nby = \"07:00\"\n"
+       "points = 1\n",
+       [](const Exercise& x) { return x.expectations[0].x == 6 && x.expectations[0].y == 17; }},
       {"seed = 1\n[[expect]]\nkind = \"sample\"\nx = 30\ny = 20\nby_day = 1\nby = \"07:00\"\n"
        "points = 100",
        [](const Exercise& x) { return x.expectations[0].x == 30 && x.expectations[0].y == 20; }},
@@ -321,12 +325,6 @@ TEST(ExerciseReader, BadFilesAreRefusedWithTheirLineColumnAndWhatIsAllowed) {
        "ex.toml:2:1: [[expect]] of kind \"sample\" takes a square or a point x, y, not both"},
       {expect + "kind = \"sample\"\n",
        "ex.toml:2:1: [[expect]] of kind \"sample\" needs a square or a point x, y"},
-      {expect + "kind = \"sample\"\nx = 6\ny = 17\n",
-       "ex.toml:7:5: x = 6, y = 17: enterprise 2 stands there, and a lab takes samples only at a "
-       "free point"},
-      {expect + "kind = \"sample\"\nx = 26\ny = 9\n",
-       "ex.toml:7:5: x = 26, y = 9: station 4 stands there, and a lab takes samples only at a "
-       "free point"},
       {expect + "kind = \"sample\"\nx = 31\ny = 1\n",
        "ex.toml:7:5: x = 31: the map's x runs 1 to 30"},
       {expect + "kind = \"sample\"\nx = 3\n", "ex.toml:2:1: [[expect]] of kind \"sample\" needs y"},
