@@ -8,9 +8,19 @@ TEST(SiteExercises, ANameIsLettersDigitsDashesAndUnderscores) {
     const char* name;
     bool plain;
   } cases[] = {
-      {"first-accident", true}, {"Calm_Day_2", true}, {"7", true}, {"-", true},
-      {"", false}, {"a.toml", false}, {"../data", false}, {"a/b", false}, {"a b", false},
-      {"авария", false}, {"a\n", false}, {"a%2F", false}, {"a\\b", false},
+      {"first-accident", true},
+      {"Calm_Day_2", true},
+      {"7", true},
+      {"-", true},
+      {"", false},
+      {"a.toml", false},
+      {"../data", false},
+      {"a/b", false},
+      {"a b", false},
+      {"авария", false},
+      {"a\n", false},
+      {"a%2F", false},
+      {"a\\b", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
