@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/site, one folder that any static web server can
 # serve (e.g. python3 -m http.server -d build-web/site), and prints the bundle's size gzipped.
-# Needs the native build's data files: builds those first.
+# The site's exercises are exercises/*.toml, as many as there are. Needs the native build's data
+# files: builds those first. build-web/site-test is the same site for the page test, with the
+# test's own exercises (tests/web/exercises) besides.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh web
@@ -9,7 +11,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$jobs" --target krenot_data krenot-replay krenot-cp866-glyphs
+cmake --build --preset dev -j "$jobs" --target krenot_data krenot-replay krenot-cp866-glyphs \
+  krenot-site-exercises
 
 # The web preset embeds the data files of build/data: the image builder is a native program.
 cmake --preset web >/dev/null
@@ -37,7 +40,18 @@ PY
 cp /usr/share/doc/fonts-dejavu-core/copyright "$out/LICENSE-DejaVu.txt"
 
 cp web/*.html web/*.css web/*.js "$out/"
-cp build-web/web/krenot.js build-web/web/krenot.wasm "$out/"
+cp build-web/web/site/krenot.js build-web/web/site/krenot.wasm "$out/"
+# The index of the exercises for the page; a file the game would refuse stops the build here.
+shopt -s nullglob
+site_exercises=(exercises/*.toml)
+build/krenot-site-exercises "${site_exercises[@]}" >"$out/exercises.json"
+
+test_site=build-web/site-test
+rm -rf "$test_site"
+cp -R "$out" "$test_site"
+cp build-web/web/test/krenot.js build-web/web/test/krenot.wasm "$test_site/"
+build/krenot-site-exercises "${site_exercises[@]}" tests/web/exercises/*.toml \
+  >"$test_site/exercises.json"
 
 total=0
 for f in "$out"/*; do

@@ -2,7 +2,9 @@
 
 // The page around the game: starts the module once the font is there, hands it the keys, draws
 // its frames (and mirrors them as text for screen readers), offers the session so far as a
-// recording, and shows when the game has ended.
+// recording, and shows when the game has ended. With ?exercise=NAME it shows the exercise's title
+// and briefing from the site's index above the screen, and no help line when the exercise has
+// none.
 // Test hooks: krenotCells() gives the screen as shown, krenotState() where the game is.
 (() => {
   const canvas = document.getElementById('screen');
@@ -13,6 +15,7 @@
                                         document.getElementById('screen-changes'));
   const params = new URLSearchParams(window.location.search);
   const seedParameter = params.get('seed');
+  const exerciseParameter = params.get('exercise');
 
   const timings = {titleShownMs: null};
   const state = {keysRead: 0, waiting: false, over: false, status: null, message: '', seedShown: false};
@@ -106,6 +109,33 @@
   // The window, and whatever shares it with the screen (the bar, the keyboard notice), size it.
   new ResizeObserver(fitScreen).observe(canvas.parentElement);
 
+  // The exercise's entry in the site's index, once read. The game itself refuses a name that has
+  // none, and a seed beside it.
+  let exercise = null;
+  const exerciseRead =
+      exerciseParameter === null || seedParameter !== null ? null : readExercise(exerciseParameter);
+
+  async function readExercise(name) {
+    try {
+      const response = await fetch('exercises.json');
+      if (!response.ok) return;
+      const entry = (await response.json()).find((e) => e.name === name);
+      if (entry !== undefined) showExercise(entry);
+    } catch (error) {
+      console.warn(`krenot: no index of exercises (${error})`);
+    }
+  }
+
+  // Text, never markup: an instructor's words go in as they were written.
+  function showExercise(entry) {
+    exercise = entry;
+    document.getElementById('exercise-title').textContent = entry.title;
+    document.getElementById('exercise-briefing').textContent = entry.briefing;
+    document.getElementById('exercise').hidden = false;
+    // Without hints the game says nothing on the help line: the paragraph would stand empty.
+    helpLine.hidden = !entry.hints;
+  }
+
   function seed() {
     return Module._krenot_seed();
   }
@@ -115,7 +145,8 @@
     if (n < 0) return;
     state.seedShown = true;
     document.getElementById('seed').textContent = `Вариант ${n}`;
-    document.getElementById('same-again').href = `?seed=${n}`;
+    document.getElementById('same-again').href =
+        exercise === null ? `?seed=${n}` : `?exercise=${encodeURIComponent(exercise.name)}`;
     downloadButton.disabled = false;
   }
 
@@ -123,7 +154,8 @@
     const text = Module.UTF8ToString(Module._krenot_recording());
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
-    link.download = `krenot-seed-${seed()}.keys`;
+    link.download =
+        exercise === null ? `krenot-seed-${seed()}.keys` : `krenot-${exercise.name}.keys`;
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -149,15 +181,25 @@
     overlay.hidden = false;
   }
 
+  // The game refuses a seed together with an exercise, as it refuses a bad one.
+  const programArguments = [];
+  if (seedParameter !== null) programArguments.push('--seed', seedParameter);
+  if (exerciseParameter !== null) programArguments.push('--exercise', exerciseParameter);
+
   // Settings read by krenot.js, and Module.krenot, the page's side of platform/web.
   window.Module = {
-    arguments: seedParameter === null ? [] : ['--seed', seedParameter],
+    arguments: programArguments,
     preRun: [() => {
       // The first frame waits for the font, so that no cell is ever drawn in another one.
       Module.addRunDependency('font');
       document.fonts.load('16px "Krenot Mono"', 'Ж').then(
           () => Module.removeRunDependency('font'),
           () => Module.removeRunDependency('font'));
+      // And for the exercise's briefing, which is read before the game starts.
+      if (exerciseRead !== null) {
+        Module.addRunDependency('exercise');
+        exerciseRead.then(() => Module.removeRunDependency('exercise'));
+      }
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

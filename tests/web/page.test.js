@@ -4,6 +4,8 @@
 // game, and what the page shows is compared cell by cell with krenot-replay playing the same keys
 // on the same seed. Run by scripts/test.sh after scripts/web.sh:
 //   node --test tests/web/
+// The site is served at /, and the page test's site (the same with the test's own exercises of
+// tests/web/exercises built in) at /test/.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -13,6 +15,7 @@ const {execFileSync} = require('node:child_process');
 
 const root = path.resolve(__dirname, '../..');
 const site = process.env.KRENOT_SITE || path.join(root, 'build-web/site');
+const testSite = process.env.KRENOT_TEST_SITE || path.join(root, 'build-web/site-test');
 const replayTool = process.env.KRENOT_REPLAY || path.join(root, 'build/krenot-replay');
 const chromiumPath = process.env.KRENOT_CHROMIUM || '/usr/bin/chromium';
 const {chromium} = require(path.join(root, 'build-web/node_modules/playwright-core'));
@@ -48,11 +51,18 @@ let origin;
 let browser;
 
 test.before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'krenot.wasm')), `no web build in ${site}`);
+  for (const folder of [site, testSite])
+    assert.ok(fs.existsSync(path.join(folder, 'krenot.wasm')), `no web build in ${folder}`);
   server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    let name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    let folder = site;
+    if (name.startsWith('/test/')) {
+      folder = testSite;
+      name = name.slice('/test'.length);
+    }
+    const file = path.join(folder, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) ||
+        fs.statSync(file).isDirectory()) {
       response.writeHead(404);
       response.end();
       return;
@@ -73,10 +83,10 @@ test.after(async () => {
   if (server) server.close();
 });
 
-// The screen krenot-replay ends on for a script.
-function Replay(script, seed) {
-  const lines = execFileSync(replayTool, ['--seed', String(seed)], {input: script})
-                    .toString().trim().split('\n');
+// The screen krenot-replay ends on for a script: of the seed, or with other options (a recording
+// that names its seed and exercise needs none).
+function Replay(script, seed, options = ['--seed', String(seed)]) {
+  const lines = execFileSync(replayTool, options, {input: script}).toString().trim().split('\n');
   return JSON.parse(lines[lines.length - 1]);
 }
 
@@ -522,6 +532,7 @@ test('the help line under the screen says what the game waits for', async () => 
     ['Esc', /^Любая клавиша: снова меню \(сама клавиша пропадает\) .*End: выход из игры$/],
     ['Space', /Enter: выполнить .*End: выход из игры/],
   ];
+  assert.equal(await game.page.isVisible('#exercise'), false, 'no exercise, no briefing');
   for (const [keys, words] of steps) {
     if (keys !== '') await Press(game, keys);
     const line = await HelpLine(game);
@@ -535,4 +546,139 @@ test('the help line under the screen says what the game waits for', async () => 
   assert.equal((await HelpLine(game)).text, '', 'nothing is waited for once the game is over');
   assert.deepEqual(game.errors, []);
   await Close(game);
+});
+
+const kTestExercise = path.join(root, 'tests/web/exercises/page-test.toml');
+// To the weather report for 15:00 of day 1, which the test's exercise sets (801 mm).
+const kWeatherKeys = `${kStartUpKeys} Right*2 Enter Down Enter`;
+
+function SiteIndex(folder) {
+  return JSON.parse(fs.readFileSync(path.join(folder, 'exercises.json'), 'utf8'));
+}
+
+// What the page shows of the exercise, as text and to screen readers.
+async function ExerciseShown(game) {
+  const shown = await game.page.evaluate(() => {
+    const section = document.getElementById('exercise');
+    const heading = section.querySelector('h1');
+    return {shown: section.checkVisibility(), heading: heading.textContent.replace(/\s+/g, ' '),
+            title: document.getElementById('exercise-title').textContent,
+            briefing: document.getElementById('exercise-briefing').textContent,
+            elements: [...section.querySelectorAll('*')].map((element) => element.tagName),
+            injected: window.injected === true};
+  });
+  const cdp = await game.page.context().newCDPSession(game.page);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  shown.headings = nodes.filter((node) => node.role?.value === 'heading')
+                       .map((node) => String(node.name?.value));
+  shown.texts = nodes.filter((node) => node.role?.value === 'StaticText')
+                    .map((node) => String(node.name?.value));
+  return shown;
+}
+
+test('?exercise=NAME shows its title and briefing as text and plays it, its recording carries it',
+     async () => {
+       const entry = SiteIndex(testSite).find((e) => e.name === 'page-test');
+       assert.ok(entry, 'the test site lists the test exercise');
+       const game = await OpenGame('test/?exercise=page-test');
+       // There before the title pages are past: the first frame waited for it.
+       const before = await ExerciseShown(game);
+       assert.equal(before.shown, true);
+       assert.equal(before.title, entry.title);
+       assert.equal(before.briefing, entry.briefing);
+       assert.match(entry.title, /<b>/);
+       assert.match(entry.briefing, /<script>/);
+       // The markup in them is text: no element of it, and no script run.
+       assert.deepEqual(before.elements, ['H1', 'SPAN', 'SPAN', 'P']);
+       assert.equal(before.injected, false);
+       assert.equal(before.heading, `Упражнение: ${entry.title}`);
+       assert.ok(before.headings.includes(`Упражнение: ${entry.title}`), before.headings.join('|'));
+       assert.ok(before.texts.some((text) => text.includes('Первая строка инструктажа.')));
+       const colours = await game.page.evaluate(() => ['exercise-title', 'exercise-briefing'].map(
+           (id) => getComputedStyle(document.getElementById(id)).color));
+       const behind = await game.page.evaluate(
+           () => getComputedStyle(document.getElementById('exercise')).backgroundColor);
+       for (const colour of colours) assert.ok(Contrast(colour, behind) >= 4.5, colour);
+
+       // Its facts, not the plain seed's: the weather it sets, as krenot-replay plays it.
+       await Press(game, kWeatherKeys);
+       const cells = await Cells(game);
+       assert.ok(cells.text.some((row) => row.includes('Давление 801 мм.рт.ст.')), cells.text.join('\n'));
+       const exerciseReplay = Replay(kWeatherKeys, null, ['--exercise', kTestExercise]);
+       assert.deepEqual([cells.text, cells.attr], [exerciseReplay.text, exerciseReplay.attr]);
+       assert.notDeepEqual(cells.text, Replay(kWeatherKeys, entry.seed).text);
+       assert.equal(await game.page.evaluate(() => Module._krenot_seed()), entry.seed);
+       assert.equal(await game.page.textContent('#seed'), `Вариант ${entry.seed}`);
+       assert.equal(await game.page.getAttribute('#same-again', 'href'), '?exercise=page-test');
+
+       // hints = false: the game tells nothing on the help line, and the page leaves it out.
+       const help = await game.page.evaluate(() => {
+         const line = document.getElementById('help-line');
+         return {text: line.textContent, shown: line.checkVisibility(),
+                 game: Module.UTF8ToString(Module._krenot_help_line())};
+       });
+       assert.deepEqual(help, {text: '', shown: false, game: ''});
+       assert.equal((await ExerciseShown(game)).shown, true, 'still shown during the game');
+
+       const [download] = await Promise.all([
+         game.page.waitForEvent('download'),
+         game.page.click('#download'),
+       ]);
+       assert.equal(download.suggestedFilename(), 'krenot-page-test.keys');
+       const recording = fs.readFileSync(await download.path(), 'utf8');
+       const fileLines = fs.readFileSync(kTestExercise, 'utf8').replace(/\n$/, '').split('\n');
+       const lines = recording.trim().split('\n');
+       assert.equal(lines[0], `# seed ${entry.seed}`);
+       assert.deepEqual(lines.slice(1, 1 + fileLines.length),
+                        fileLines.map((line) => `# exercise: ${line}`));
+       assert.deepEqual(lines.slice(1 + fileLines.length), Tokens(kWeatherKeys));
+       // The recording alone replays the exercise's game.
+       const replay = Replay(recording, null, []);
+       assert.deepEqual([replay.text, replay.attr], [cells.text, cells.attr]);
+       assert.deepEqual(game.errors, []);
+       await Close(game);
+     });
+
+test('a bad, an unknown or a seeded ?exercise= ends the game at once and says why', async () => {
+  const cases = [
+    ['test/?exercise=../data/Karta', /letters, digits, - and _\), not '\.\.\/data\/Karta'$/],
+    ['test/?exercise=page-test.toml', /not 'page-test\.toml'$/],
+    ['test/?exercise=', /not ''$/],
+    ['test/?exercise=%D0%B0%0A', /not 'а\\x0A'$/],
+    ['test/?exercise=no-such', /^the site has no exercise 'no-such'$/],
+    ['test/?exercise=page-test&seed=3', /^\?seed= goes against the exercise's own seed$/],
+    ['test/?seed=3&exercise=page-test', /^\?seed= goes against the exercise's own seed$/],
+    // The test's own exercise is the test site's alone.
+    ['?exercise=page-test', /^the site has no exercise 'page-test'$/],
+  ];
+  for (const [query, message] of cases) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(`${origin}/${query}`);
+    await page.waitForFunction(() => window.krenotState && krenotState().over);
+    assert.equal((await page.evaluate(() => krenotState())).status, 2, query);
+    assert.match(await page.textContent('#overlay-message'), message, query);
+    assert.match(await page.textContent('#overlay-title'), /Игра не может продолжаться/, query);
+    assert.equal(await page.isVisible('#exercise'), false, query);
+    assert.equal(await page.isVisible('#screen'), true, query);
+    assert.deepEqual(errors, [], query);
+    await context.close();
+  }
+});
+
+test("each of the site's exercises starts on the page with its title and its seed", async () => {
+  for (const entry of SiteIndex(site)) {
+    const game = await OpenGame(`?exercise=${entry.name}`);
+    const shown = await ExerciseShown(game);
+    assert.deepEqual([shown.shown, shown.title, shown.briefing],
+                     [true, entry.title, entry.briefing], entry.name);
+    await Press(game, kStartUpKeys);
+    assert.equal(await game.page.evaluate(() => Module._krenot_seed()), entry.seed, entry.name);
+    assert.equal(await game.page.isVisible('#help-line'), entry.hints, entry.name);
+    assert.deepEqual(game.errors, [], entry.name);
+    await Close(game);
+  }
 });
