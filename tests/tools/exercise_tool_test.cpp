@@ -42,6 +42,15 @@ std::string Warnings(const std::string& output) {
   return at == std::string::npos ? "" : output.substr(at + 10);
 }
 
+// Every table of a file `new` wrote taken in: its lines lose their "# ", the notes ("##") stay.
+std::string TakenIn(const std::string& text) {
+  std::istringstream lines(text);
+  std::string takenIn;
+  for (std::string line; std::getline(lines, line);)
+    takenIn += (line.rfind("# ", 0) == 0 ? line.substr(2) : line) + "\n";
+  return takenIn;
+}
+
 const std::string kHead = "title = \"t\"\nseed = 17\n";
 
 // Seed 17's plain days, as `new --seed 17` states them: accidents of enterprise 12 (day 1 17:28
@@ -204,11 +213,7 @@ TEST(ExerciseTool, NewStatesThePlainDaysThatItsFactsHoldOnceTakenIn) {
   EXPECT_TRUE(asWritten.exercise->accidents.empty() && asWritten.exercise->weather.empty())
       << "every fact is commented out";
 
-  // Every table taken in: its lines lose their "# ", the notes ("##") stay notes.
-  std::istringstream lines(drawn.output);
-  std::string takenIn;
-  for (std::string line; std::getline(lines, line);)
-    takenIn += (line.rfind("# ", 0) == 0 ? line.substr(2) : line) + "\n";
+  const std::string takenIn = TakenIn(drawn.output);
   const ExerciseReading reading = ReadExercise(takenIn, "all.toml");
   ASSERT_TRUE(reading.exercise) << reading.error;
   const Exercise& e = *reading.exercise;
@@ -280,6 +285,16 @@ TEST(ExerciseTool, NewStatesThePlainDaysThatItsFactsHoldOnceTakenIn) {
       EXPECT_EQ(w.rain[4], v.rain[4]);
     }
   }
+}
+
+// Start-up's first weather points may fall below the least speed a file states (seed 506).
+TEST(ExerciseTool, NewStatesTheLeastSpeedWhereTheSeedDrawsLess) {
+  TempFolder folder;
+  const ProcessRun drawn = Tool(folder, "new --seed 506 --days 3");
+  ASSERT_EQ(drawn.status, 0) << drawn.errors;
+  EXPECT_TRUE(Has(drawn.output, "# speed = 0.01  ## the seed draws 0.0032043457")) << drawn.output;
+  const ExerciseReading reading = ReadExercise(TakenIn(drawn.output), "all.toml");
+  EXPECT_TRUE(reading.exercise) << reading.error;
 }
 
 TEST(ExerciseTool, NewWritesAFileOnlyWhereItMay) {

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kPointNames[] = {"08:00", "15:00", "22:00", "завтра 15:00"};
+constexpr Real kLeastSpeed = 0.01;
 
 // The shortest text that reads back as the same number.
 std::string Exact(double value) {
@@ -42,6 +43,14 @@ double DegreesOf(Real direction) {
 
 std::string Key(const std::string& key, const std::string& value) {
   return "# " + key + " = " + value + "\n";
+}
+
+// Start-up draws its first points without the series' floor of 0.01, which a file cannot go
+// below: so near the floor the file states the floor.
+std::string Speed(Real speed) {
+  if (speed >= kLeastSpeed) return Key("speed", Exact(speed));
+  return Key("speed", Exact(kLeastSpeed) + "  ## the seed draws " + Exact(speed) +
+                          ", below what a file can state");
 }
 
 std::string Clock(int minute) {
@@ -117,7 +126,7 @@ struct Writer {
               Key("at", std::string("\"") + kPointNames[k - 1] + "\"") +
               Key("direction", Exact(DegreesOf(w.windDirection[k])) + "  # " +
                                    std::string(WindWordFor(w.windDirection[k]))) +
-              Key("speed", Exact(w.windSpeed[k])) + Key("temperature", Exact(w.temperature[k])) +
+              Speed(w.windSpeed[k]) + Key("temperature", Exact(w.temperature[k])) +
               Key("pressure", Exact(w.pressure[k])) + "\n";
     }
   }
