@@ -22,18 +22,6 @@ namespace {
 constexpr int kDispatchCost = 20;
 constexpr int kRefusalCost = 5;
 
-// A sample needs a quarter of an hour on the road and half an hour at the point.
-constexpr int kLatestPointDispatch = 1080;
-constexpr int kPointArrival = 15;
-constexpr int kPointWork = 45;
-constexpr int kPointReturn = 15;
-
-// An emission analysis keeps the lab out for four hours.
-constexpr int kLatestEnterpriseDispatch = 960;
-constexpr int kEnterpriseArrival = 30;
-constexpr int kEnterpriseWork = 210;
-constexpr int kEnterpriseReturn = 30;
-
 // The last free lab counts, so lab 2 goes out first; 0 when both are out.
 int ChooseLab() {
   int chosen = 0;

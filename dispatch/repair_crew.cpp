@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kDispatchCost = 15;
 constexpr int kWrongPickCost = 5;
-// After 17:00 the crew is not sent, so even the longest repair ends before midnight.
-constexpr int kLatestDispatch = 1020;
 constexpr int kLongestRepair = 360;
 
 bool AllStationsWorking(int m) {
@@ -76,7 +74,7 @@ void DispatchRepairCrew(GameWatcher& watcher) {
       MessageBox("Бригаду направлять не нужно:", "Все ССК исправны.");
     } else if (!CrewFree(m)) {
       ShowCrewBusy();
-    } else if (m > kLatestDispatch) {
+    } else if (m > kLatestCrewDispatch) {
       MessageBox("Бригаду направить невозможно:", "ее рабочий день завершен.");
     } else {
       SendCrew(PickFaultyStation(), watcher);

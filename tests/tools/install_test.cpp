@@ -103,11 +103,12 @@ TEST_F(InstalledGame, TheToolsSayAtOnceThatADataFileIsMissing) {
 
 TEST_F(InstalledGame, HasTheGameItsToolsAndItsManualPage) {
   for (const char* file :
-       {"bin/krenot-replay", "bin/krenot-debrief", "share/man/man6/krenot.6",
+       {"bin/krenot-replay", "bin/krenot-debrief", "bin/krenot-exercise", "share/man/man6/krenot.6",
         "share/man/man5/krenot-exercise.5", "share/krenot/Karta.Col", "share/krenot/ii1.tmp",
         "share/krenot/ii2.tmp", "share/krenot/ii3.tmp", "share/krenot/fone.tmp"})
     EXPECT_TRUE(std::filesystem::is_regular_file(root_ + "/" + file)) << file;
   EXPECT_EQ(Run("krenot-debrief", "--help").status, 0);
+  EXPECT_EQ(Run("krenot-exercise", "new --seed 3 --days 1").status, 0);
 #ifdef KRENOT_GAME
   EXPECT_TRUE(std::filesystem::is_regular_file(root_ + "/bin/krenot"));
   EXPECT_EQ(RunProcess(ShellQuoted(root_ + "/bin/krenot") + " --help").status, 0);
