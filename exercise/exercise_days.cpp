@@ -44,9 +44,10 @@ int AccidentStartDay(const EmissionSource& s, int day) {
 }
 
 void MakeNormal(int i, EmissionSource& s) {
+  // Period 2 is the accident's only on the days after its first; before that it is the day's own.
+  if (s.accidentStart < 0) s.regime[2] = std::min<Real>(s.regime[2], 1);
   s.accidentStart = kNoAccident;
   s.accidentEnd = kNoAccident;
-  s.regime[2] = std::min<Real>(s.regime[2], 1);
   s.regime[3] = std::min<Real>(s.regime[3], 1);
   s.regime[4] = std::min<Real>(s.regime[4], IsFirstTypeSource(i) ? 1 : kSecondTypeEvening);
 }

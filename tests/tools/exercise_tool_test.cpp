@@ -247,16 +247,7 @@ TEST(ExerciseTool, NewStatesThePlainDaysThatItsFactsHoldOnceTakenIn) {
       if (p.accidentEnd < kMinutesPerDay || p.accidentEnd == kNoAccident) {
         EXPECT_EQ(s.accidentEnd, p.accidentEnd);
       }
-      for (const int k : {1, 3, 4}) EXPECT_EQ(s.regime[k], p.regime[k]) << "period " << k;
-      // A second-type source's morning draw on its accident's first day is no fact of the file,
-      // and the days make it at most 1 when they take the seed's accident for the file's.
-      const bool firstDayMorning =
-          !IsFirstTypeSource(i) && p.accidentStart >= 0 && p.accidentStart < kMinutesPerDay;
-      if (firstDayMorning) {
-        EXPECT_EQ(s.regime[2], std::min<Real>(p.regime[2], 1));
-      } else {
-        EXPECT_EQ(s.regime[2], p.regime[2]);
-      }
+      for (int k = 1; k <= kPeriodCount; ++k) EXPECT_EQ(s.regime[k], p.regime[k]) << k;
     }
     for (int st = 1; st <= kStationCount; ++st) {
       EXPECT_EQ(a.stations[st].workFrom, b.stations[st].workFrom);
