@@ -118,6 +118,10 @@ TEST(CommandLines, AUsageErrorIsOneLineThenTheUsageAndStatusTwo) {
       {"krenot-debrief", "--seed 3 --class /tmp",
        "--class takes the recordings of its folder, neither a script nor --seed"},
       {"krenot-debrief", "--class /no/such/folder", "'/no/such/folder' is not a folder"},
+      {"krenot-debrief", "--class /tmp --exercise a.toml",
+       "--class plays each recording's own exercise, not --exercise"},
+      {"krenot-debrief", "--seed 3 --exercise a.toml a.txt",
+       "--seed goes against the exercise's own seed"},
       {"krenot-debrief", "--colour --help", "unknown option '--colour'"},
       // Each option once: a second would be dropped without a word.
       {"krenot", "--seed 5 --seed 6", "only one --seed may be given"},

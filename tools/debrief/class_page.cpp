@@ -6,6 +6,8 @@
 #include "platform/message_text.h"
 #include "report/grades.h"
 #include "report/item_points.h"
+#include "tools/debrief/class_exercises.h"
+#include "tools/debrief/exercise_section.h"
 #include "tools/debrief/html_text.h"
 #include "tools/debrief/session_labels.h"
 #include "tools/debrief/session_page.h"
@@ -86,10 +88,11 @@ std::vector<std::pair<std::string, bool>> Events(const DayDebrief& day) {
   return events;
 }
 
-std::string SeedGroups(const std::vector<ClassMember>& members) {
-  std::map<std::int32_t, std::vector<std::size_t>> bySeed;
+std::string SeedGroups(const std::vector<ClassMember>& members, const ExerciseGroups& groups) {
+  // An exercise's days are not its seed's: trainees share a scenario only within one exercise.
+  std::map<std::pair<int, std::int32_t>, std::vector<std::size_t>> bySeed;
   for (std::size_t m = 0; m < members.size(); ++m)
-    if (members[m].replayed) bySeed[members[m].session.seed].push_back(m);
+    if (members[m].replayed) bySeed[{groups.of[m], members[m].session.seed}].push_back(m);
   const std::string exceeded = ExceedanceLabel(kAnswerExceeded);
   std::string out =
       "<h2>События дня у стажёров с одним сценарием</h2>\n"
@@ -101,13 +104,18 @@ std::string SeedGroups(const std::vector<ClassMember>& members) {
       "». Действия стажёра меняют случайную последовательность, поэтому со второго дня "
       "события могут разойтись.</p>\n";
   bool any = false;
-  for (const auto& [seed, group] : bySeed) {
+  for (const auto& [key, group] : bySeed) {
+    const auto& [exercise, seed] = key;
     if (group.size() < 2) continue;
     any = true;
     std::string names;
     for (const std::size_t m : group)
       names += (names.empty() ? "" : ", ") + NameLink(members[m], m);
-    out += "<h3>Сценарий " + std::to_string(seed) + ": " + names + "</h3>\n";
+    const std::string scenario =
+        exercise == 0 ? "Сценарий " + std::to_string(seed)
+                      : "Упражнение " + Escape(ExerciseName(*groups.exercise[exercise])) +
+                            ", сценарий " + std::to_string(seed);
+    out += "<h3>" + scenario + ": " + names + "</h3>\n";
     std::set<std::int32_t> days;
     for (const std::size_t m : group)
       for (const DayDebrief& d : members[m].session.days)
@@ -173,7 +181,11 @@ std::string ClassPage(const std::vector<ClassMember>& members, const std::string
   out += "<h2>Баллы по дням</h2>\n";
   if (days.empty()) out += "<p class=\"note\">Ни одной составленной справки.</p>\n";
   for (const std::int32_t day : days) out += DayTable(members, day);
-  out += SeedGroups(members);
+  const ExerciseGroups groups = GroupByExercise(members);
+  std::vector<std::string> links;
+  for (std::size_t m = 0; m < members.size(); ++m) links.push_back(NameLink(members[m], m));
+  out += ClassExercises(members, groups, links);
+  out += SeedGroups(members, groups);
   for (std::size_t m = 0; m < members.size(); ++m)
     if (members[m].replayed)
       out += SessionSections(members[m].session, Escaped(members[m].file), Prefix(m));

@@ -1,9 +1,10 @@
-// krenot-debrief [--seed N] SCRIPT [-o PAGE.html [--force]]
+// krenot-debrief [--seed N | --exercise FILE] SCRIPT [-o PAGE.html [--force]]
 // krenot-debrief --class DIR [-o PAGE.html [--force]]
 // Replays recorded sessions headlessly with the game's own code and writes one self-contained
 // HTML page: each day's answers beside the truth and the points, the grades, maps of the truth,
-// the day's events and the trainee's actions; for a class, the table of all trainees as well.
-// The page goes to standard output unless -o names a file.
+// the day's events and the trainee's actions, and an exercise's expectations met and missed;
+// for a class, the table of all trainees as well. The page goes to standard output unless -o
+// names a file.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "platform/key_script.h"
 #include "platform/message_text.h"
 #include "program/command_line.h"
+#include "program/exercise_setup.h"
 #include "program/session_setup.h"
 #include "program/tool_output.h"
 #include "tools/debrief/class_page.h"
@@ -24,7 +26,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: krenot-debrief [--seed N] SCRIPT [-o PAGE.html [--force]]\n"
+    "usage: krenot-debrief [--seed N | --exercise FILE] SCRIPT [-o PAGE.html [--force]]\n"
     "       krenot-debrief --class DIR [-o PAGE.html [--force]]\n"
     "       krenot-debrief --help | --version\n"
     "Replays a recorded session (krenot --record) and writes its debrief page: for every day\n"
@@ -32,8 +34,11 @@ constexpr const char* kUsage =
     "day's events and the trainee's actions. --class takes every recording in DIR (hidden\n"
     "files and .html pages aside) and writes one page for the class. --seed N (0 to 999999999)\n"
     "overrides the seed the recording names; a seed is taken modulo 32768, so 0 and 32768\n"
-    "play the same game. The page goes to standard output unless -o names a file; -o refuses\n"
-    "a recording it reads, and an existing file that is not a debrief page unless --force.\n";
+    "play the same game. A recording of an exercise (krenot --exercise --record) plays it and\n"
+    "shows its expectations met and missed; --exercise FILE plays FILE's exercise with a script\n"
+    "that carries none, and goes neither with --seed nor with --class, where every recording\n"
+    "plays its own. The page goes to standard output unless -o names a file; -o refuses a\n"
+    "recording it reads, and an existing file that is not a debrief page unless --force.\n";
 
 // A recording's name on the page.
 std::string Stem(const std::string& path) {
@@ -41,7 +46,8 @@ std::string Stem(const std::string& path) {
 }
 
 // Replays one recording; on failure error names the file and says why (a bad token's line).
-bool Debrief(const std::string& path, std::optional<std::int32_t> seed, SessionDebrief& session,
+bool Debrief(const std::string& path, std::optional<std::int32_t> seed,
+             const std::optional<std::string>& exerciseFile, SessionDebrief& session,
              std::string& error) {
   const ScriptFile file = ReadScript(path);
   if (file.problem != ScriptFile::Problem::kNone) {
@@ -50,8 +56,15 @@ bool Debrief(const std::string& path, std::optional<std::int32_t> seed, SessionD
       error += " (--class '" + Escaped(path) + "' takes the recordings in it)";
     return false;
   }
+  // Its messages name the recording or the exercise's file themselves.
+  const ChosenExercise exercise = ChooseExercise(exerciseFile, seed.has_value(), file.text, path);
+  if (!exercise.error.empty()) {
+    error = exercise.error;
+    return false;
+  }
   session.name = Stem(path);
-  if (!DebriefScript(file.text, seed, session, error)) {
+  if (!DebriefScript(file.text, seed, session, error,
+                     exercise.file.exercise ? &*exercise.file.exercise : nullptr)) {
     error = Escaped(path) + ": " + error;
     return false;
   }
@@ -102,6 +115,8 @@ int main(int argc, char** argv) {
   CommandLine line("krenot-debrief", kUsage);
   line.Seed(seed, "a whole number from 0 to 999999999");
   line.Value("--class", classFolder);
+  std::optional<std::string> exerciseFile;
+  line.Value("--exercise", exerciseFile);
   line.Value("-o", output);
   line.Flag("--force", force);
   line.Script(script, false);
@@ -110,6 +125,9 @@ int main(int argc, char** argv) {
   if (classFolder && (script || seed))
     return line.UsageError(
         "--class takes the recordings of its folder, neither a script nor --seed");
+  if (classFolder && exerciseFile)
+    return line.UsageError("--class plays each recording's own exercise, not --exercise");
+  if (seed && exerciseFile) return line.UsageError("--seed goes against the exercise's own seed");
   if (!classFolder && !script) return line.UsageError("a script or --class DIR is needed");
   SetDataDirectories(ToolDataFolders());
   // Once for the whole class, rather than as every recording's own error.
@@ -119,7 +137,7 @@ int main(int argc, char** argv) {
     if (!OutputAllowed(output, {*script}, force)) return 2;
     SessionDebrief session;
     std::string error;
-    if (!Debrief(*script, seed, session, error)) {
+    if (!Debrief(*script, seed, exerciseFile, session, error)) {
       std::fprintf(stderr, "krenot-debrief: %s\n", error.c_str());
       return 2;
     }
@@ -140,7 +158,7 @@ int main(int argc, char** argv) {
     ClassMember m;
     m.file = file;
     m.name = Stem(file);
-    m.replayed = Debrief(file, std::nullopt, m.session, m.error);
+    m.replayed = Debrief(file, std::nullopt, std::nullopt, m.session, m.error);
     // The rest of the class still shows; the page lists the error too.
     if (!m.replayed) std::fprintf(stderr, "krenot-debrief: %s\n", m.error.c_str());
     members.push_back(std::move(m));

@@ -113,7 +113,7 @@ class Collector : public GameWatcher {
 }  // namespace
 
 bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
-                   SessionDebrief& debrief, std::string& error) {
+                   SessionDebrief& debrief, std::string& error, const Exercise* exercise) {
   std::vector<ScriptStep> steps;
   if (!ParseKeyScript(script, steps, error)) return false;
   const ChosenSeed chosen = ChooseSeed(seed, script);
@@ -124,12 +124,21 @@ bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
 
   Collector collector(debrief);
   options.watcher = &collector;
+  // The scorer hears the game first and hands every call on to the collector.
+  std::optional<ExpectationWatcher> scorer;
+  if (exercise) {
+    options.exercise = exercise;
+    debrief.exercise = *exercise;
+    scorer.emplace(*exercise, collector);
+    options.watcher = &*scorer;
+  }
   ScriptedTerminal terminal(std::move(steps));
   const SessionResult result = PlaySession(terminal, options);
   if (result.ending == SessionResult::Ending::kFatal) {
     error = result.message;
     return false;
   }
+  if (scorer) debrief.expectations = scorer->Results();
   debrief.ended = result.ending == SessionResult::Ending::kEnd;
   collector.Finish();
   return true;

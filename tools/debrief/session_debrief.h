@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "exercise/exercise.h"
+#include "frame/expectation_watcher.h"
 #include "program/session_setup.h"
 #include "report/report_record.h"
 #include "tools/debrief/day_truth.h"
@@ -42,10 +44,15 @@ struct SessionDebrief {
   // True when the trainee left with End; false when the recording stops first.
   bool ended = false;
   std::vector<DayDebrief> days;
+  // The exercise played, if any, and how each of its expectations went, in its file's order.
+  std::optional<Exercise> exercise;
+  std::vector<ExpectationResult> expectations;
 };
 
 // Replays the script (a key script as krenot-replay reads it; the seed from its first line
-// unless one is given) and fills the debrief. A script that does not parse, or a game that
-// cannot run, fails with error saying why (a bad token with its line).
+// unless one is given) and fills the debrief. With an exercise (as ChooseExercise picks it: the
+// script's own or a file's) the game plays it on its seed and scores its expectations. A script
+// that does not parse, or a game that cannot run, fails with error saying why (a bad token with
+// its line).
 bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
-                   SessionDebrief& debrief, std::string& error);
+                   SessionDebrief& debrief, std::string& error, const Exercise* exercise = nullptr);

@@ -6,6 +6,7 @@
 #include "report/grades.h"
 #include "report/item_points.h"
 #include "report/square_scan.h"
+#include "tools/debrief/exercise_section.h"
 #include "tools/debrief/html_text.h"
 #include "tools/debrief/page_pictures.h"
 #include "tools/debrief/session_labels.h"
@@ -254,7 +255,7 @@ struct TimelineEntry {
   bool action = false;
 };
 
-std::vector<TimelineEntry> Timeline(const DayDebrief& day) {
+std::vector<TimelineEntry> Timeline(const DayDebrief& day, const Exercise* exercise) {
   const WorldState& world = day.truth.world;
   const std::int32_t d = day.day;
   std::vector<TimelineEntry> entries;
@@ -315,18 +316,24 @@ std::vector<TimelineEntry> Timeline(const DayDebrief& day) {
     }
     entries.push_back(e);
   }
+  // After whatever happened at its own minute, which the deadline includes.
+  if (exercise)
+    for (const ExerciseExpectation& x : exercise->expectations)
+      if (x.byDay == d && x.by)
+        entries.push_back({*x.by, ClockText(*x.by),
+                           "<i>Срок ожидания</i>: " + Escape(ExpectationText(x)), "", false});
   std::stable_sort(
       entries.begin(), entries.end(),
       [](const TimelineEntry& a, const TimelineEntry& b) { return a.minute < b.minute; });
   return entries;
 }
 
-std::string TimelineTable(const DayDebrief& day) {
+std::string TimelineTable(const DayDebrief& day, const Exercise* exercise) {
   std::string out =
       "<h4>События дня и действия стажёра по игровому "
       "времени</h4><table class=\"timeline\"><tr>" +
       Th("Время") + Th("Что") + Th("Стоимость") + "</tr>\n";
-  for (const TimelineEntry& e : Timeline(day))
+  for (const TimelineEntry& e : Timeline(day, exercise))
     out += std::string(e.action ? "<tr class=\"action\">" : "<tr>") + Td(e.when, "n") + Td(e.what) +
            Td(e.cost, "n") + "</tr>\n";
   return out + "</table>\n";
@@ -352,7 +359,7 @@ std::string MapsBlock(const DayTruth& truth) {
   return out + "</div></details>\n";
 }
 
-std::string DaySection(const DayDebrief& day, const std::string& prefix) {
+std::string DaySection(const DayDebrief& day, const Exercise* exercise, const std::string& prefix) {
   std::string out = "<section class=\"day\" id=\"" + prefix + "day-" + std::to_string(day.day) +
                     "\">\n<h2>" + std::to_string(day.day) + " июня</h2>\n";
   if (day.report) {
@@ -374,11 +381,12 @@ std::string DaySection(const DayDebrief& day, const std::string& prefix) {
         "Ниже — истина дня, какой её застал конец записи.</p>\n";
   }
   out += "<h3>Выбросы, аварии, станции и действия</h3>\n" + RegimeTable(day.truth) +
-         TimelineTable(day) + MapsBlock(day.truth) + "</section>\n";
+         TimelineTable(day, exercise) + MapsBlock(day.truth) + "</section>\n";
   return out;
 }
 
 std::string SeedText(const SessionDebrief& s) {
+  if (s.exercise) return std::to_string(s.seed) + " (из упражнения)";
   switch (s.seedFrom) {
     case SessionDebrief::SeedFrom::kRecording:
       return std::to_string(s.seed) + " (из первой строки записи)";
@@ -448,15 +456,18 @@ std::string SessionSections(const SessionDebrief& session, const std::string& so
       "class=\"chosen\">выбор стажёра</span>; <span class=\"over1\">выше 1</span> и <span "
       "class=\"over2\">выше 2</span> — режимы выбросов выше ПДВ и аварийные.</p>\n";
   if (session.days.empty())
-    return out + "<p class=\"note\">Игра не дошла до первого дня.</p>\n</section>\n";
+    return out + "<p class=\"note\">Игра не дошла до первого дня.</p>\n</section>\n" +
+           ExerciseSection(session, prefix);
   if (!grades.empty())
     out += GradeChart(grades) +
            "<p><span class=\"key-day\">━ оценка за день</span> &#160; <span "
            "class=\"key-average\">╌ средняя за все дни</span></p>\n";
   out += "<table class=\"days\"><tr>" + Th("День");
   for (int item = 1; item <= kReportItemCount; ++item) out += Th(ItemHeading(item));
-  out += Th("Оценка, %") + Th("Средняя, %") + "</tr>\n" + rows + "</table>\n</section>\n";
-  for (const DayDebrief& day : session.days) out += DaySection(day, prefix);
+  out += Th("Оценка, %") + Th("Средняя, %") + "</tr>\n" + rows + "</table>\n</section>\n" +
+         ExerciseSection(session, prefix);
+  const Exercise* exercise = session.exercise ? &*session.exercise : nullptr;
+  for (const DayDebrief& day : session.days) out += DaySection(day, exercise, prefix);
   return out;
 }
 
