@@ -19,7 +19,7 @@ std::string ZeroPadded(std::string text) {
 }
 
 std::string Clock(std::int32_t day, std::int32_t minute) {
-  return "day " + std::to_string(day) + " " + ZeroPadded(FormatInt(minute / 60, 2)) + ":" +
+  return "день " + std::to_string(day) + ", " + ZeroPadded(FormatInt(minute / 60, 2)) + ":" +
          ZeroPadded(FormatInt(minute % 60, 2));
 }
 
@@ -28,47 +28,48 @@ std::string Point(int x, int y) {
 }
 
 std::string QuestionMiss(const ExerciseExpectation& e) {
-  const std::string who = "enterprise " + std::to_string(e.enterprise);
+  const std::string who = "предприятию " + std::to_string(e.enterprise);
   switch (e.ask) {
     case QuestionAsk::Any:
       break;
     case QuestionAsk::Raised:
-      return who + " not asked about a raised emission";
+      return who + " не задан вопрос о повышенном выбросе";
     case QuestionAsk::AccidentEnd:
-      return who + " not asked when its accident ends";
+      return who + " не задан вопрос о конце аварии";
     case QuestionAsk::LabMessage:
-      return who + " not told that a lab is coming";
+      return who + " не сообщено о ПСК";
     case QuestionAsk::MeasuresMessage:
-      return who + " not told to take measures";
+      return who + " не предложено принять меры";
   }
-  return who + " neither asked nor told anything";
+  return who + " не задано вопросов и не сделано сообщений";
 }
 
 // What a miss says when nothing late happened either.
 std::string MissLine(const ExerciseExpectation& e) {
-  if (e.kind == ExpectKind::Report) return "no report filed for day " + std::to_string(e.byDay);
+  if (e.kind == ExpectKind::Report) return "нет справки за день " + std::to_string(e.byDay);
   std::string what;
   switch (e.kind) {
     case ExpectKind::Analysis:
-      what = "no lab analysed at enterprise " + std::to_string(e.enterprise);
+      what = "ни одна ПСК не провела анализ выбросов предприятия " + std::to_string(e.enterprise);
       break;
     case ExpectKind::Sample:
-      what = e.square != 0 ? std::string("no sample taken in square ") + SquareLetter(e.square)
-                           : "no sample taken at " + Point(e.x, e.y);
+      what = e.square != 0
+                 ? std::string("не взята проба воздуха в квадрате ") + SquareLetter(e.square)
+                 : "не взята проба воздуха в точке " + Point(e.x, e.y);
       break;
     case ExpectKind::Repair:
-      what = "no crew sent to station " + std::to_string(e.station);
+      what = "бригада не направлена на ССК " + std::to_string(e.station);
       break;
     case ExpectKind::Question:
       what = QuestionMiss(e);
       break;
     case ExpectKind::Weather:
-      what = "weather report " + std::to_string(e.report) + " not asked for";
+      what = "не запрошена метеосводка " + std::to_string(e.report);
       break;
     case ExpectKind::Report:
       break;
   }
-  return what + " by " + Clock(e.byDay, e.by.value_or(kMinutesPerDay));
+  return what + " (срок: " + Clock(e.byDay, e.by.value_or(kMinutesPerDay)) + ")";
 }
 
 bool Within(const ExerciseExpectation& e, std::int32_t day, std::int32_t minute) {
@@ -190,10 +191,9 @@ void ExpectationWatcher::DayReported(const DayReport& report) {
                      .why = "",
                      .points = e.points};
     } else {
-      results_[i].why = "report item " + std::to_string(e.item) + " of day " +
-                        std::to_string(report.day) + " showed " +
-                        FormatReal(points, 0, kScoreDecimals) + ", below " +
-                        FormatReal(e.minPoints, 0, kScoreDecimals);
+      results_[i].why = "пункт " + std::to_string(e.item) + " справки за день " +
+                        std::to_string(report.day) + ": " + FormatReal(points, 0, kScoreDecimals) +
+                        " балла, меньше " + FormatReal(e.minPoints, 0, kScoreDecimals);
     }
   }
   next_.DayReported(report);
@@ -244,6 +244,7 @@ void ExpectationWatcher::Happened(std::size_t i, std::int32_t day, std::int32_t 
   if (Within(expectations_[i], day, minute)) {
     result = {.met = true, .day = day, .minute = minute, .why = "", .points = result.points};
   } else if (result.why == missed_[i]) {
-    result.why += " (first at " + Clock(day, minute) + ")";
+    result.why.pop_back();
+    result.why += "; впервые: " + Clock(day, minute) + ")";
   }
 }

@@ -46,7 +46,7 @@ const std::string kOneDay =
 
 std::string Clock(int day, int minute) {
   const auto two = [](int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
-  return "day " + std::to_string(day) + " " + two(minute / 60) + ":" + two(minute % 60);
+  return "день " + std::to_string(day) + ", " + two(minute / 60) + ":" + two(minute % 60);
 }
 
 ExerciseExpectation By(ExerciseExpectation e, int day, int minute, int points = 10) {
@@ -141,26 +141,26 @@ ExerciseExpectation ReportItem(int item, double minimum, int day, int points) {
 TEST(ExpectationWatcher, EachKindIsMetAtItsDeadlinesMinuteAndMissedAMinuteEarlier) {
   const KindCase cases[] = {
       {"analysis: the lab sent, then the call before it arrives", kLabTo4 + kTellLab, AnalysisAt4(),
-       450, "no lab analysed at enterprise 4"},
+       450, "ни одна ПСК не провела анализ выбросов предприятия 4"},
       {"analysis: the call, then the lab sent", kTellLab + kLabTo4, AnalysisAt4(), 470,
-       "no lab analysed at enterprise 4"},
+       "ни одна ПСК не провела анализ выбросов предприятия 4"},
       {"analysis: the call after the lab arrived", kLabTo4 + kBreakHour + kTellLab, AnalysisAt4(),
-       500, "no lab analysed at enterprise 4"},
+       500, "ни одна ПСК не провела анализ выбросов предприятия 4"},
       {"sample at a point, when it is taken", kBreakHour + kLabToPoint, SampleAt(16, 11), 525,
-       "no sample taken at 16, 11"},
-      {"sample in a square", kLabToPoint, SampleIn(5), 465, "no sample taken in square E"},
-      {"repair", kBreakHour + kRepair1, Repair(1), 480, "no crew sent to station 1"},
+       "не взята проба воздуха в точке 16, 11"},
+      {"sample in a square", kLabToPoint, SampleIn(5), 465, "не взята проба воздуха в квадрате E"},
+      {"repair", kBreakHour + kRepair1, Repair(1), 480, "бригада не направлена на ССК 1"},
       {"question: raised emission", kAskRaised, Asking4(QuestionAsk::Raised), 420,
-       "enterprise 4 not asked about a raised emission"},
+       "предприятию 4 не задан вопрос о повышенном выбросе"},
       {"question: accident end", kBreakHour + kAskAccidentEnd, Asking4(QuestionAsk::AccidentEnd),
-       480, "enterprise 4 not asked when its accident ends"},
+       480, "предприятию 4 не задан вопрос о конце аварии"},
       {"message: a lab is coming", kTellLab, Asking4(QuestionAsk::LabMessage), 420,
-       "enterprise 4 not told that a lab is coming"},
+       "предприятию 4 не сообщено о ПСК"},
       {"message: measures", kTellMeasures, Asking4(QuestionAsk::MeasuresMessage), 420,
-       "enterprise 4 not told to take measures"},
+       "предприятию 4 не предложено принять меры"},
       {"question: any, by the first answer", kTellMeasures + kAskRaised, Asking4(QuestionAsk::Any),
-       420, "enterprise 4 neither asked nor told anything"},
-      {"weather report", kBreakHour + kWeather2, Weather(2), 480, "weather report 2 not asked for"},
+       420, "предприятию 4 не задано вопросов и не сделано сообщений"},
+      {"weather report", kBreakHour + kWeather2, Weather(2), 480, "не запрошена метеосводка 2"},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,8 +170,8 @@ TEST(ExpectationWatcher, EachKindIsMetAtItsDeadlinesMinuteAndMissedAMinuteEarlie
     EXPECT_EQ(played.results[0], (ExpectationResult{true, 1, c.minute, "", 7}));
     const ExpectationResult& late = played.results[1];
     EXPECT_FALSE(late.met);
-    EXPECT_EQ(late.why, std::string(c.miss) + " by " + Clock(1, c.minute - 1) + " (first at " +
-                            Clock(1, c.minute) + ")");
+    EXPECT_EQ(late.why, std::string(c.miss) + " (срок: " + Clock(1, c.minute - 1) +
+                            "; впервые: " + Clock(1, c.minute) + ")");
     EXPECT_EQ(played.pointsMet, 7);
     EXPECT_EQ(played.pointsPossible, 12);
     if (c.expectation.kind == ExpectKind::Analysis) {
@@ -182,8 +182,8 @@ TEST(ExpectationWatcher, EachKindIsMetAtItsDeadlinesMinuteAndMissedAMinuteEarlie
 
 TEST(ExpectationWatcher, WhatNeverHappensIsMissedWithItsDeadline) {
   const Played played = Play(kWeather1, {By(SampleIn(1), 1, 1440), By(Weather(6), 2, 600)});
-  EXPECT_EQ(played.results[0].why, "no sample taken in square A by day 1 24:00");
-  EXPECT_EQ(played.results[1].why, "weather report 6 not asked for by day 2 10:00");
+  EXPECT_EQ(played.results[0].why, "не взята проба воздуха в квадрате A (срок: день 1, 24:00)");
+  EXPECT_EQ(played.results[1].why, "не запрошена метеосводка 6 (срок: день 2, 10:00)");
   EXPECT_EQ(played.pointsMet, 0);
 }
 
@@ -195,7 +195,8 @@ TEST(ExpectationWatcher, AnAnalysisLapsesWhenItsLabLeftBeforeTheCall) {
            {By(AnalysisAt4(), 1, 1440), By(Asking4(QuestionAsk::LabMessage), 1, 700),
             By(SampleAt(16, 11), 1, 725)});
   EXPECT_FALSE(played.results[0].met);
-  EXPECT_EQ(played.results[0].why, "no lab analysed at enterprise 4 by day 1 24:00");
+  EXPECT_EQ(played.results[0].why,
+            "ни одна ПСК не провела анализ выбросов предприятия 4 (срок: день 1, 24:00)");
   EXPECT_FALSE(GameAnalysed4()) << "the game agrees";
   EXPECT_TRUE(played.results[1].met);
   EXPECT_TRUE(played.results[2].met);
@@ -209,7 +210,7 @@ TEST(ExpectationWatcher, DaysCountInTheDeadlineAndEachDayHasItsOwnLabsAndCalls) 
                               By(Weather(2), 2, 420), By(AnalysisAt4(), 2, 1440)});
   EXPECT_EQ(played.results[0], (ExpectationResult{true, 1, 420, "", 10}));
   EXPECT_EQ(played.results[1].why,
-            "weather report 2 not asked for by day 1 24:00 (first at day 2 07:00)");
+            "не запрошена метеосводка 2 (срок: день 1, 24:00; впервые: день 2, 07:00)");
   EXPECT_EQ(played.results[2], (ExpectationResult{true, 2, 420, "", 10}));
   EXPECT_FALSE(played.results[3].met);
   EXPECT_EQ(World.clock.day, 2);
@@ -247,10 +248,10 @@ TEST(ExpectationWatcher, AReportItemIsMetWhenItsShownPointsReachTheMinimum) {
     EXPECT_EQ(played.results[2 * item - 2], (ExpectationResult{true, 1, 1200, "", item}));
     const ExpectationResult& above = played.results[2 * item - 1];
     EXPECT_FALSE(above.met);
-    EXPECT_EQ(above.why, "report item " + std::to_string(item) + " of day 1 showed " + points +
-                             ", below " + FormatReal(std::stod(points) + 0.01, 0, 2));
+    EXPECT_EQ(above.why, "пункт " + std::to_string(item) + " справки за день 1: " + points +
+                             " балла, меньше " + FormatReal(std::stod(points) + 0.01, 0, 2));
   }
-  EXPECT_EQ(played.results.back().why, "no report filed for day 2");
+  EXPECT_EQ(played.results.back().why, "нет справки за день 2");
   EXPECT_EQ(played.pointsMet, 1 + 2 + 3 + 4 + 5);
   EXPECT_EQ(played.pointsPossible, 2 * (1 + 2 + 3 + 4 + 5) + 9);
 }

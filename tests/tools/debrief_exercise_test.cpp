@@ -90,7 +90,7 @@ TEST(DebriefExercise, ThePageShowsTheExpectationsMetAndMissedAndTheTotal) {
   EXPECT_TRUE(Has(section,
                   "<td>Метеосводка «Прогноз на шесть суток»</td><td>1 июня 10:00</td><td "
                   "class=\"n\">5</td><td class=\"n points\">0</td><td class=\"wrong\">не "
-                  "выполнено: weather report 6 not asked for by day 1 10:00</td>"));
+                  "выполнено: не запрошена метеосводка 6 (срок: день 1, 10:00)</td>"));
   EXPECT_TRUE(Has(section, "<td>справка за 1 июня</td>"));
   EXPECT_TRUE(Has(section, "не выполнено: " + session.expectations[2].why));
   // The exercise's total beside the report's running grade.
