@@ -124,4 +124,27 @@ TEST_F(InstalledGame, HasTheGameItsToolsAndItsManualPage) {
     EXPECT_NE(format.find(text), std::string::npos) << text;
 }
 
+// Every exercise of the source tree, installed as it stands, plays there with its solution.
+TEST_F(InstalledGame, HasTheShippedExercisesBesideItsData) {
+  const std::filesystem::path source = std::filesystem::path(KRENOT_SOURCE_DIR) / "exercises";
+  int shipped = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(source)) {
+    if (entry.path().extension() != ".toml") continue;
+    ++shipped;
+    const std::string installed =
+        root_ + "/share/krenot/exercises/" + entry.path().filename().string();
+    SCOPED_TRACE(installed);
+    ASSERT_TRUE(std::filesystem::is_regular_file(installed));
+    EXPECT_EQ(Contents(installed), Contents(entry.path().string()));
+  }
+  EXPECT_GE(shipped, 3);
+  const std::string exercise = root_ + "/share/krenot/exercises/hidden-accident.toml";
+  const std::string solution =
+      std::string(KRENOT_SOURCE_DIR) + "/tests/exercise/solutions/hidden-accident.good.keys";
+  const ProcessRun run =
+      Run("krenot-replay", "--exercise " + ShellQuoted(exercise) + " " + ShellQuoted(solution));
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_NE(run.output.find("2 Июня"), std::string::npos) << "the day was played to its end";
+}
+
 }  // namespace
