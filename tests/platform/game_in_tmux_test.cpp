@@ -13,6 +13,7 @@
 #include "encoding/cp866.h"
 #include "platform/key_script.h"
 #include "tests/platform/tmux_game.h"
+#include "tests/support/key_times.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -122,7 +123,7 @@ TEST(GameInTmux, OnTheSizeNoticeOnlyEndLeavesAndTheRecordingSaysSo) {
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
   ExpectLeftCleanly(s);
   // Neither the Esc nor the End of the notice is a key of the game.
-  EXPECT_EQ(ReadFile(s.Folder() + "/session.txt"),
+  EXPECT_EQ(WithoutKeyTimes(ReadFile(s.Folder() + "/session.txt")),
             RecordingSeedLine(5) + "Space\nSpace\nSpace\nEsc\n# ended: window\n");
 }
 
@@ -235,7 +236,7 @@ TEST(GameInTmux, ASignalEndsARecordingWithALineSayingWhichAfterEveryKeyRead) {
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
     EXPECT_EQ(s.ExitStatus(), 128 + c.signal);
     ExpectTerminalGivenBack(s);
-    EXPECT_EQ(ReadFile(s.Folder() + "/session.txt"),
+    EXPECT_EQ(WithoutKeyTimes(ReadFile(s.Folder() + "/session.txt")),
               RecordingSeedLine(7) + "Space\nSpace\nSpace\nEsc\nRight\n# ended: signal " +
                   std::to_string(c.signal) + "\n");
   }
@@ -253,7 +254,7 @@ TEST(GameInTmux, ARecordingThatCannotBeKeptIsRefusedOrStopsTheGame) {
     const char* lastKey;           // nullptr when the game is not to start
     const char* message;           // the start of the one line written
     fs::file_type type;            // of session.txt afterwards
-    const char* content;           // of a regular session.txt
+    const char* content;           // of a regular session.txt, without the keys' times
   };
   const std::string game = std::string(KRENOT_GAME) + " --seed 42 --record session.txt";
   const Case cases[] = {
@@ -279,9 +280,10 @@ TEST(GameInTmux, ARecordingThatCannotBeKeptIsRefusedOrStopsTheGame) {
        "krenot: 'session.txt' exists already; --force overwrites it",
        fs::file_type::regular,
        "Anna\n"},
-      // 40 bytes take the seed line and five keys; the sixth does not fit.
+      // 85 bytes take the seed line and five keys read within 10 s (at most 83 bytes), not the
+      // sixth: the five take at least 73 bytes (times from 10 ms), the sixth at least 14 more.
       {"a write that fails",
-       "prlimit --fsize=40 " + game,
+       "prlimit --fsize=85 " + game,
        {{"Right", "ПОЛУЧИТЬ СПРАВКУ"}},
        "Right",
        "krenot: writing 'session.txt' failed: File too large; the game stopped there, the keys "
@@ -310,7 +312,7 @@ TEST(GameInTmux, ARecordingThatCannotBeKeptIsRefusedOrStopsTheGame) {
     const std::string file = s.Folder() + "/session.txt";
     EXPECT_EQ(fs::symlink_status(file).type(), c.type);
     if (c.content != nullptr) {
-      EXPECT_EQ(ReadFile(file), c.content);
+      EXPECT_EQ(c.lastKey != nullptr ? WithoutKeyTimes(ReadFile(file)) : ReadFile(file), c.content);
     }
   }
 }
