@@ -128,7 +128,7 @@ TEST(Recording, TheReplayToolPlaysTheKeysOfATimedRecordingAsThoseOfOneWithoutTim
   };
   folder.Write("timed.txt", withSteps(timed));
   folder.Write("bare.txt", withSteps(bare));
-  for (const char* options : {""}) {
+  for (const char* options : {"", "--text"}) {
     SCOPED_TRACE(options);
     const ProcessRun timedRun =
         RunProcess(std::string(KRENOT_REPLAY) + " " + options + " " + folder.File("timed.txt"));
