@@ -69,7 +69,7 @@ std::string KeyScriptToken(const KeyPress& key);
 std::string ScriptStepText(const ScriptStep& step);
 
 // A recording is a key script. Its first line "# seed N" names the scenario; then every key
-// read, one token a line.
+// read, one token a line with its time (KeyTimeComment).
 std::string RecordingSeedLine(std::int32_t seed);
 // A seed as the command line and the page give it: a whole number from 0 to 999999999, digits
 // only; nothing for any other text.

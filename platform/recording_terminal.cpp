@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -62,7 +63,7 @@ class SignalsHeld {
 }  // namespace
 
 std::unique_ptr<SessionRecording> SessionRecording::Create(const std::string& path, bool overwrite,
-                                                           std::string& problem) {
+                                                           std::string& problem, KeyClock clock) {
   struct stat info {};
   const bool existed = stat(path.c_str(), &info) == 0;
   if (existed && !(problem = NotAFile(path, info.st_mode)).empty()) return nullptr;
@@ -85,7 +86,8 @@ std::unique_ptr<SessionRecording> SessionRecording::Create(const std::string& pa
     return nullptr;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::unique_ptr<SessionRecording>(new SessionRecording(fd, path, existed));
+  return std::unique_ptr<SessionRecording>(
+      new SessionRecording(fd, path, existed, std::move(clock)));
 }
 
 SessionRecording::~SessionRecording() {
@@ -134,9 +136,10 @@ void SessionRecording::Seed(std::int32_t seed) {
 }
 
 void SessionRecording::Key(const KeyPress& key) {
-  const std::string token = KeyScriptToken(key) + "\n";
-  if (!seed_) beforeSeed_ += token;
-  Write(token);
+  lastTime_ = std::max(lastTime_, clock_() - start_);
+  const std::string line = KeyScriptToken(key) + KeyTimeComment(lastTime_) + "\n";
+  if (!seed_) beforeSeed_ += line;
+  Write(line);
 }
 
 std::string SessionRecording::EndingLine(std::string_view how) {

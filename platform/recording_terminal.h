@@ -1,34 +1,44 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "platform/system_clock.h"
 #include "platform/terminal.h"
 
+// Milliseconds on a clock that never goes back, from any start: what a recording times its keys
+// by. Tests give one of fixed times.
+using KeyClock = std::function<std::int64_t()>;
+
 // A session's recording as it is played, one writer for the terminal and the browser: a key
-// script that the replay reads back, the seed line, then every key read, one token a line. To a
-// file each key is written as it is read, one write(2) a line, so a crash or a kill loses nothing
-// read before it; in memory (the page, which downloads it) the text is kept.
+// script that the replay reads back, the seed line, then every key read, one token a line with
+// its time. To a file each key is written as it is read, one write(2) a line, so a crash or a
+// kill loses nothing read before it; in memory (the page, which downloads it) the text is kept.
+// A key's time counts from the moment the recording is made, which is when the session begins:
+// before the first screen, so that the first key's time is how long the trainee looked at it.
 class SessionRecording {
  public:
   // Kept in memory.
-  SessionRecording() = default;
+  explicit SessionRecording(KeyClock clock = MonotonicMilliseconds)
+      : clock_(std::move(clock)), start_(clock_()) {}
   // To a file, which is created; an existing one is overwritten only when overwrite is set. A
   // recording is an ordinary file: a folder, a FIFO, a device or a socket is refused without
   // being opened for long (a FIFO nobody reads would block). When the file cannot be had,
   // problem says why in one line that names it.
   static std::unique_ptr<SessionRecording> Create(const std::string& path, bool overwrite,
-                                                  std::string& problem);
+                                                  std::string& problem,
+                                                  KeyClock clock = MonotonicMilliseconds);
   ~SessionRecording();
   SessionRecording(const SessionRecording&) = delete;
   SessionRecording& operator=(const SessionRecording&) = delete;
 
   // The title pages take keys before the clock is read: those are written at once too, and the
-  // seed line is put in front of them when the seed comes.
+  // seed line is put in front of them, their times as they were, when the seed comes.
   void Seed(std::int32_t seed);
   // Field lines that follow the seed line (the exercise a session plays); given before the seed.
   void SetHeader(std::string lines) { header_ = std::move(lines); }
@@ -54,11 +64,20 @@ class SessionRecording {
   void Discard();
 
  private:
-  SessionRecording(int fd, std::string path, bool existed)
-      : toFile_(true), fd_(fd), path_(std::move(path)), existed_(existed) {}
+  SessionRecording(int fd, std::string path, bool existed, KeyClock clock)
+      : clock_(std::move(clock)),
+        start_(clock_()),
+        toFile_(true),
+        fd_(fd),
+        path_(std::move(path)),
+        existed_(existed) {}
   // Appends text, or writes it over everything from the start.
   void Write(const std::string& text, bool fromStart = false);
 
+  KeyClock clock_;
+  std::int64_t start_ = 0;
+  // The time of the last key: a clock that stepped back gives the next key the same one.
+  std::int64_t lastTime_ = 0;
   bool toFile_ = false;
   int fd_ = -1;
   std::string path_;

@@ -2,7 +2,8 @@
 // then from the build's or the installed data folder. Without options it reads nothing of the
 // command line's and writes no file.
 // Exit statuses: 0 End, 1 a data file that cannot be read, 2 a usage or environment error or a
-// recording that cannot be written, 128 + n killed by signal n.
+// recording that cannot be written, 128 + n killed by signal n. After End or a signal asked for it
+// says the session's last word on standard error (program/session_summary.h).
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "program/seed_to_recording.h"
 #include "program/session_ending.h"
 #include "program/session_setup.h"
+#include "program/session_summary.h"
 
 namespace {
 
@@ -112,12 +114,18 @@ int main(int argc, char** argv) {
   if (recording) {
     recorder.emplace(*terminal, *recording);
     seedWatcher.emplace(*recording);
-    game.watcher = &*seedWatcher;
     NoteSignalsIn(recording->fd(),
                   [](int signal) { return SessionRecording::EndingLine(SignalEnding(signal)); });
   }
+  // The last word is kept ready for a signal, and brought up to date by every report.
+  SayOnSignal(SessionSummaryLine({}, record));
+  ReportTally tally(
+      seedWatcher ? static_cast<GameWatcher&>(*seedWatcher) : QuietWatcher(),
+      [&record](const ReportsFiled& reports) { SayOnSignal(SessionSummaryLine(reports, record)); });
+  game.watcher = &tally;
   const SessionResult result =
       PlaySession(recorder ? static_cast<Terminal&>(*recorder) : *terminal, game);
+  SayOnSignal("");
   if (recording) {
     StopNotingSignals();
     recording->End(SessionEnding(result));
@@ -126,6 +134,12 @@ int main(int argc, char** argv) {
   if (result.ending == SessionResult::Ending::kFatal)
     status = ReportFatalError(*terminal, FatalError(result.message, result.status), stderr);
   terminal->Restore();
+  // After End, on the size notice too; an error has said its own line instead.
+  const bool leftWithEnd =
+      result.ending == SessionResult::Ending::kEnd ||
+      (result.ending == SessionResult::Ending::kFatal && result.message.empty());
+  if (leftWithEnd)
+    std::fprintf(stderr, "%s\n", SessionSummaryLine(tally.reports(), record).c_str());
   // A failure during play has stopped the game and been said; one after it (the last line) not.
   if (recording && !recording->problem().empty() && !recorder->stopped()) {
     std::fprintf(stderr, "krenot: the recording is incomplete: %s\n", recording->problem().c_str());

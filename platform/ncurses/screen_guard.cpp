@@ -30,6 +30,23 @@ Note notes[kMaxSignal];
 int noteFd = -1;
 volatile std::sig_atomic_t noting = 0;
 
+// Two lines to say, so that one is rewritten while a signal may read the other.
+constexpr std::size_t kMaxSaying = 8192;
+struct Saying {
+  char text[kMaxSaying];
+  std::size_t length = 0;
+};
+Saying sayings[2];
+volatile std::sig_atomic_t saying = 0;
+// Said once, though a second signal comes while the first is handled.
+volatile std::sig_atomic_t said = 0;
+
+bool Asked(int signal) {
+  for (const int asked : kAsked)
+    if (signal == asked) return true;
+  return false;
+}
+
 void WriteAll(int fd, const char* bytes, std::size_t length) {
   std::size_t done = 0;
   while (done < length) {
@@ -57,6 +74,10 @@ void OnSignal(int signal) {
   const int savedErrno = errno;
   WriteNote(signal);
   EmergencyRestore();
+  if (Asked(signal) && !said) {
+    said = 1;
+    WriteAll(STDERR_FILENO, sayings[saying].text, sayings[saying].length);
+  }
   // SA_RESETHAND has put the default action back; the raised signal waits until we return.
   raise(signal);
   errno = savedErrno;
@@ -109,4 +130,15 @@ void NoteSignalsIn(int fd, const std::function<std::string(int)>& lineFor) {
 
 void StopNotingSignals() {
   noting = 0;
+}
+
+void SayOnSignal(const std::string& line) {
+  const int next = 1 - saying;
+  Saying& to = sayings[next];
+  to.length = line.empty() || line.size() + 1 > kMaxSaying ? 0 : line.size() + 1;
+  if (to.length > 0) {
+    std::memcpy(to.text, line.data(), line.size());
+    to.text[line.size()] = '\n';
+  }
+  saying = next;
 }

@@ -25,3 +25,8 @@ void NoteSignalsIn(int fd, const std::function<std::string(int)>& lineFor);
 
 // The file's last line is written the ordinary way, or the file is closed.
 void StopNotingSignals();
+
+// From now on a signal asked for (SIGINT, SIGTERM, SIGHUP, SIGQUIT; not a crash, after which
+// nothing is to be trusted) writes line and a newline to standard error once the terminal is
+// given back. Worked out now; a later call replaces it, an empty line says nothing.
+void SayOnSignal(const std::string& line);

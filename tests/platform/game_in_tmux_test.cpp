@@ -13,6 +13,7 @@
 #include "encoding/cp866.h"
 #include "platform/key_script.h"
 #include "tests/platform/tmux_game.h"
+#include "tests/support/key_times.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -122,7 +123,7 @@ TEST(GameInTmux, OnTheSizeNoticeOnlyEndLeavesAndTheRecordingSaysSo) {
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
   ExpectLeftCleanly(s);
   // Neither the Esc nor the End of the notice is a key of the game.
-  EXPECT_EQ(ReadFile(s.Folder() + "/session.txt"),
+  EXPECT_EQ(WithoutKeyTimes(ReadFile(s.Folder() + "/session.txt")),
             RecordingSeedLine(5) + "Space\nSpace\nSpace\nEsc\n# ended: window\n");
 }
 
@@ -188,7 +189,7 @@ TEST(GameInTmux, SignalsGiveTheTerminalBackAndEndTheProcessByTheSignal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TmuxSession s(KRENOT_GAME, 80, 25);
+    TmuxSession s(std::string(KRENOT_GAME) + " 2> said.txt", 80, 25);
     // In a pop-up menu, the keypad in application mode and the screen full of colour.
     StartToMainMenu(s);
     PressAll(s, {{"Right", "ПОЛУЧИТЬ СПРАВКУ"},
@@ -205,6 +206,9 @@ TEST(GameInTmux, SignalsGiveTheTerminalBackAndEndTheProcessByTheSignal) {
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
     EXPECT_EQ(s.ExitStatus(), 128 + c.signal);
     ExpectTerminalGivenBack(s);
+    // The last word after a signal asked for; nothing after a crash.
+    EXPECT_EQ(ReadFile(s.Folder() + "/said.txt"),
+              c.signal == SIGSEGV ? "" : "КРЕНОТ: справок не подано; сессия не записывалась\n");
   }
 }
 
@@ -222,7 +226,7 @@ TEST(GameInTmux, ASignalEndsARecordingWithALineSayingWhichAfterEveryKeyRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TmuxSession s(std::string(KRENOT_GAME) + " --seed 7 --record session.txt", 80, 25);
+    TmuxSession s(std::string(KRENOT_GAME) + " --seed 7 --record session.txt 2> said.txt", 80, 25);
     StartToMainMenu(s);
     Press(s, {"Right", "ПОЛУЧИТЬ СПРАВКУ"});
     if (c.keys != nullptr) {
@@ -235,9 +239,81 @@ TEST(GameInTmux, ASignalEndsARecordingWithALineSayingWhichAfterEveryKeyRead) {
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
     EXPECT_EQ(s.ExitStatus(), 128 + c.signal);
     ExpectTerminalGivenBack(s);
-    EXPECT_EQ(ReadFile(s.Folder() + "/session.txt"),
+    EXPECT_EQ(WithoutKeyTimes(ReadFile(s.Folder() + "/session.txt")),
               RecordingSeedLine(7) + "Space\nSpace\nSpace\nEsc\nRight\n# ended: signal " +
                   std::to_string(c.signal) + "\n");
+    EXPECT_EQ(ReadFile(s.Folder() + "/said.txt"),
+              "КРЕНОТ: справок не подано; запись сессии в session.txt\n");
+  }
+}
+
+// Left with End, the game says on standard error, once the terminal is given back, that no
+// report was filed and where the session went.
+TEST(GameInTmux, EndBeforeAnyReportSaysNoneWasFiled) {
+  SKIP_WITHOUT_TMUX();
+  const struct {
+    const char* options;
+    const char* said;
+  } cases[] = {
+      {"", "КРЕНОТ: справок не подано; сессия не записывалась\n"},
+      {" --record session.txt", "КРЕНОТ: справок не подано; запись сессии в session.txt\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    TmuxSession s(std::string(KRENOT_GAME) + c.options + " 2> said.txt", 80, 25);
+    StartToMainMenu(s);
+    LeaveFromMainMenu(s);
+    ExpectLeftCleanly(s);
+    EXPECT_EQ(ReadFile(s.Folder() + "/said.txt"), c.said);
+  }
+}
+
+// The text after label on the pane's line that shows it, up to the next blank.
+std::string ShownAfter(const TmuxSession& s, const std::string& label) {
+  for (const std::string& line : s.Lines()) {
+    const std::size_t at = line.find(label);
+    if (at == std::string::npos) continue;
+    const std::size_t from = line.find_first_not_of(' ', at + label.size());
+    if (from == std::string::npos) return "";
+    return line.substr(from, line.find(' ', from) - from);
+  }
+  return "";
+}
+
+// After a report, the last word gives its grade and the mean as the report showed them, whether
+// the game is left with End or ended by a signal.
+TEST(GameInTmux, ASessionThatFiledAReportSaysItsGradesAtTheEnd) {
+  SKIP_WITHOUT_TMUX();
+  for (const bool signal : {false, true}) {
+    SCOPED_TRACE(signal ? "SIGTERM" : "End");
+    TmuxSession s(std::string(KRENOT_GAME) + " --seed 3 --record session.txt 2> said.txt", 80, 25);
+    StartToMainMenu(s);
+    // The report filed at once with its first answers, up to the grades. No Esc among the keys,
+    // so they go in one piece.
+    s.Keys(
+        "Right Right Right Right Right Right Right Enter Enter Enter Enter Enter Enter Enter "
+        "Space Enter Space Enter Space Enter Space Space Enter Enter Space");
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] {
+      return Shows(s, "ВАША ОЦЕНКА ЗА ПРОШЕДШИЙ РАБОЧИЙ ДЕНЬ");
+    })) << "no grades";
+    const std::string grade = ShownAfter(s, "ВАША ОЦЕНКА ЗА ПРОШЕДШИЙ РАБОЧИЙ ДЕНЬ");
+    const std::string average = ShownAfter(s, "А ЗА  В С Е  ПРЕДЫДУЩИЕ  ДНИ");
+    ASSERT_FALSE(grade.empty());
+    ASSERT_FALSE(average.empty());
+    Press(s, {"Space", "2 Июня"});
+    if (signal) {
+      const int pid = s.CommandPid();
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(kill(pid, SIGTERM), 0);
+    } else {
+      s.Keys("End");
+    }
+    ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
+    EXPECT_EQ(s.ExitStatus(), signal ? 128 + SIGTERM : 0);
+    ExpectTerminalGivenBack(s);
+    EXPECT_EQ(ReadFile(s.Folder() + "/said.txt"), "КРЕНОТ: справок подано 1, последняя оценка " +
+                                                      grade + ", средняя " + average +
+                                                      "; запись сессии в session.txt\n");
   }
 }
 
@@ -253,7 +329,7 @@ TEST(GameInTmux, ARecordingThatCannotBeKeptIsRefusedOrStopsTheGame) {
     const char* lastKey;           // nullptr when the game is not to start
     const char* message;           // the start of the one line written
     fs::file_type type;            // of session.txt afterwards
-    const char* content;           // of a regular session.txt
+    const char* content;           // of a regular session.txt, without the keys' times
   };
   const std::string game = std::string(KRENOT_GAME) + " --seed 42 --record session.txt";
   const Case cases[] = {
@@ -279,9 +355,10 @@ TEST(GameInTmux, ARecordingThatCannotBeKeptIsRefusedOrStopsTheGame) {
        "krenot: 'session.txt' exists already; --force overwrites it",
        fs::file_type::regular,
        "Anna\n"},
-      // 40 bytes take the seed line and five keys; the sixth does not fit.
+      // 85 bytes take the seed line and five keys read within 10 s (at most 83 bytes), not the
+      // sixth: the five take at least 73 bytes (times from 10 ms), the sixth at least 14 more.
       {"a write that fails",
-       "prlimit --fsize=40 " + game,
+       "prlimit --fsize=85 " + game,
        {{"Right", "ПОЛУЧИТЬ СПРАВКУ"}},
        "Right",
        "krenot: writing 'session.txt' failed: File too large; the game stopped there, the keys "
@@ -310,7 +387,7 @@ TEST(GameInTmux, ARecordingThatCannotBeKeptIsRefusedOrStopsTheGame) {
     const std::string file = s.Folder() + "/session.txt";
     EXPECT_EQ(fs::symlink_status(file).type(), c.type);
     if (c.content != nullptr) {
-      EXPECT_EQ(ReadFile(file), c.content);
+      EXPECT_EQ(c.lastKey != nullptr ? WithoutKeyTimes(ReadFile(file)) : ReadFile(file), c.content);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/key_script.h"
+#include "tests/support/key_times.h"
 #include "tests/support/temp_folder.h"
 
 #ifdef KRENOT_GAME
@@ -148,7 +149,8 @@ TEST(RecordInTmux, ARealSessionReplaysToTheScreenTheTraineeSaw) {
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
   EXPECT_EQ(s.ExitStatus(), 0);
 
-  const std::string recording = folder.Read("session.txt");
+  // The keys' times taken off, the replay plays the same keys.
+  const std::string recording = WithoutKeyTimes(folder.Read("session.txt"));
   const std::optional<std::int32_t> seed = RecordedSeed(recording);
   ASSERT_TRUE(seed) << recording;
   EXPECT_LE(*seed, 240) << "hour + minute + second + hundredths";
@@ -179,7 +181,7 @@ TEST(RecordInTmux, AKilledSessionKeepsEveryKeyItRead) {
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGKILL), 0);
   ASSERT_TRUE(TmuxSession::WaitUntil([&] { return s.Ended(); }));
-  EXPECT_EQ(folder.Read("session.txt"),
+  EXPECT_EQ(WithoutKeyTimes(folder.Read("session.txt")),
             RecordingSeedLine(42) + "Space\nSpace\nSpace\nEsc\nRight\nRight\nEnter\n");
 }
 

@@ -20,11 +20,12 @@ std::vector<std::string> ScreenText(const SeenScreen& screen) {
   return rows;
 }
 
-std::vector<SeenScreen> RecordSession(const std::string& path) {
+std::vector<SeenScreen> RecordSession(const std::string& path, KeyClock clock) {
   Harness h(kSessionKeys);
   h.terminal().SetNow(kSessionClock);
   std::string problem;
-  const std::unique_ptr<SessionRecording> recording = SessionRecording::Create(path, true, problem);
+  const std::unique_ptr<SessionRecording> recording =
+      SessionRecording::Create(path, true, problem, std::move(clock));
   EXPECT_TRUE(recording) << problem;
   if (!recording) return {};
   RecordingTerminal recorder(h.terminal(), *recording);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,12 @@ class ScreenLog : public Terminal {
 // The rows of a screen as UTF-8 text.
 std::vector<std::string> ScreenText(const SeenScreen& screen);
 
-// Plays the fixed session through a recording into path; returns every screen shown.
-std::vector<SeenScreen> RecordSession(const std::string& path);
+// A clock of fixed times for a recording: each reading is step milliseconds after the last, so
+// the recording's first key comes at step, the next at twice that, and so on.
+inline KeyClock SteppingClock(std::int64_t step = 250) {
+  return [step, now = std::int64_t{0}]() mutable { return now += step; };
+}
+
+// Plays the fixed session through a recording into path, timed by clock; returns every screen
+// shown.
+std::vector<SeenScreen> RecordSession(const std::string& path, KeyClock clock = SteppingClock());

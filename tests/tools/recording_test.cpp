@@ -16,6 +16,7 @@
 #include "platform/recording_terminal.h"
 #include "program/session_ending.h"
 #include "tests/support/harness.h"
+#include "tests/support/key_times.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/recorded_session.h"
 #include "tools/replay/replay_json.h"
@@ -42,6 +43,16 @@ std::vector<SeenScreen> Replayed(const std::string& script) {
   return log.screens;
 }
 
+// A clock that stands still: every key at 0.
+std::int64_t Still() {
+  return 0;
+}
+
+// A clock that reads the given times in turn, the first when the recording is made.
+KeyClock Reading(std::vector<std::int64_t> times) {
+  return [times = std::move(times), next = std::size_t{0}]() mutable { return times.at(next++); };
+}
+
 }  // namespace
 
 TEST(Recording, AFixedSessionReplaysScreenForScreenOnTheSeedOfTheClock) {
@@ -50,11 +61,17 @@ TEST(Recording, AFixedSessionReplaysScreenForScreenOnTheSeedOfTheClock) {
   const std::vector<SeenScreen> recorded = RecordSession(path);
   const std::string recording = folder.Read("session.txt");
 
-  // The seed the clock gave (1 + 1 + 1 + 0), then one token a line for every key read.
+  // The seed the clock gave (1 + 1 + 1 + 0), then one token a line for every key read, each
+  // with its time: the recording's clock steps 250 ms a reading.
   ASSERT_EQ(recording.rfind(RecordingSeedLine(3), 0), 0u) << recording.substr(0, 40);
   EXPECT_EQ(KeysOf(recording), KeysOf(kSessionKeys));
   EXPECT_EQ(std::count(recording.begin(), recording.end(), '\n'),
             static_cast<long>(KeysOf(kSessionKeys).size()) + 1);
+  std::vector<std::int64_t> times;
+  WithoutKeyTimes(recording, &times);
+  ASSERT_EQ(times.size(), KeysOf(kSessionKeys).size());
+  for (std::size_t k = 0; k < times.size(); ++k)
+    ASSERT_EQ(times[k], 250 * static_cast<std::int64_t>(k + 1)) << "key " << k + 1;
   ASSERT_EQ(recorded.size(), KeysOf(kSessionKeys).size());
 
   const std::vector<SeenScreen> replayed = Replayed(recording);
@@ -87,7 +104,7 @@ TEST(Recording, TheReplayToolEndsARecordedSessionOnItsLastScreen) {
   ASSERT_FALSE(recorded.empty());
   // The session without its End: the replay stops where the trainee pressed it.
   std::string recording = folder.Read("session.txt");
-  recording.erase(recording.rfind("End\n"));
+  recording.erase(recording.rfind("\nEnd ") + 1);
   folder.Write("cut.txt", recording);
   const ProcessRun run = RunProcess(std::string(KRENOT_REPLAY) + " " + folder.File("cut.txt"));
   ASSERT_EQ(run.status, 0) << run.errors;
@@ -97,21 +114,62 @@ TEST(Recording, TheReplayToolEndsARecordedSessionOnItsLastScreen) {
             ScreenJson(last.bytes, last.columns, last.cursorColumn, last.cursorRow) + "\n");
 }
 
-TEST(SessionRecording, KeysReadBeforeTheSeedAreOnDiskAtOnceAndEndUpBehindTheSeedLine) {
+TEST(Recording, TheReplayToolPlaysTheKeysOfATimedRecordingAsThoseOfOneWithoutTimes) {
+  TempFolder folder;
+  RecordSession(folder.File("timed.txt"));
+  const std::string timed = folder.Read("timed.txt");
+  const std::string bare = WithoutKeyTimes(timed);
+  ASSERT_NE(bare, timed);
+  // Snaps and a state in the middle of the second day, the same in both.
+  const auto withSteps = [](std::string script) {
+    std::size_t at = 0;
+    for (int line = 0; line < 150; ++line) at = script.find('\n', at) + 1;
+    return script.insert(at, "snap state\n");
+  };
+  folder.Write("timed.txt", withSteps(timed));
+  folder.Write("bare.txt", withSteps(bare));
+  for (const char* options : {"", "--text"}) {
+    SCOPED_TRACE(options);
+    const ProcessRun timedRun =
+        RunProcess(std::string(KRENOT_REPLAY) + " " + options + " " + folder.File("timed.txt"));
+    const ProcessRun bareRun =
+        RunProcess(std::string(KRENOT_REPLAY) + " " + options + " " + folder.File("bare.txt"));
+    ASSERT_EQ(timedRun.status, 0) << timedRun.errors;
+    ASSERT_EQ(bareRun.status, 0) << bareRun.errors;
+    EXPECT_FALSE(timedRun.output.empty());
+    EXPECT_EQ(timedRun.output, bareRun.output);
+  }
+}
+
+TEST(SessionRecording, KeysReadBeforeTheSeedAreOnDiskAtOnceAndEndUpBehindTheSeedLineTimed) {
   TempFolder folder;
   const std::string path = folder.File("r.txt");
   std::string problem;
-  const std::unique_ptr<SessionRecording> r = SessionRecording::Create(path, false, problem);
+  // Made at 7000 on the clock: the keys' times count from there.
+  const std::unique_ptr<SessionRecording> r =
+      SessionRecording::Create(path, false, problem, Reading({7000, 7040, 8250, 20000}));
   ASSERT_TRUE(r) << problem;
   r->Key({kKeySpace, false});
   r->Key({'#', false});
-  EXPECT_EQ(folder.Read("r.txt"), "Space\nCode:35\n") << "nothing waits in a buffer";
+  EXPECT_EQ(folder.Read("r.txt"), "Space # t=40\nCode:35 # t=1250\n")
+      << "nothing waits in a buffer";
   r->Seed(123);
-  EXPECT_EQ(folder.Read("r.txt"), "# seed 123\nSpace\nCode:35\n");
+  EXPECT_EQ(folder.Read("r.txt"), "# seed 123\nSpace # t=40\nCode:35 # t=1250\n");
   r->Key({kKeyEnd, true});
   r->Seed(5);  // start-up chooses once; a second word changes nothing
-  EXPECT_EQ(folder.Read("r.txt"), "# seed 123\nSpace\nCode:35\nEnd\n");
+  EXPECT_EQ(folder.Read("r.txt"), "# seed 123\nSpace # t=40\nCode:35 # t=1250\nEnd # t=13000\n");
   EXPECT_EQ(r->problem(), "");
+}
+
+TEST(SessionRecording, AKeysTimeNeverGoesBackThoughTheClockDoes) {
+  SessionRecording memory(Reading({500, 500, 900, 700, 650, 1500}));
+  for (const KeyPress key : {KeyPress{kKeySpace, false}, KeyPress{kKeyEnter, false},
+                             KeyPress{kKeyEsc, false}, KeyPress{kKeyUp, true}})
+    memory.Key(key);
+  memory.Seed(8);
+  memory.Key({kKeyEnd, true});
+  EXPECT_EQ(memory.text(),
+            "# seed 8\nSpace # t=0\nEnter # t=400\nEsc # t=400\nUp # t=400\nEnd # t=1000\n");
 }
 
 TEST(SessionRecording, AnExistingFileIsKeptUnlessOverwritingIsAsked) {
@@ -192,27 +250,27 @@ TEST(SessionRecording, AFailedWriteStopsTheRecordingAtTheWholeLinesBeforeIt) {
   TempFolder folder;
   std::string problem;
   const std::unique_ptr<SessionRecording> r =
-      SessionRecording::Create(folder.File("r.txt"), false, problem);
+      SessionRecording::Create(folder.File("r.txt"), false, problem, Still);
   ASSERT_TRUE(r) << problem;
   {
-    const FileSizeLimit limit(20);
+    const FileSizeLimit limit(30);
     r->Seed(42);                 // 10 bytes
-    r->Key({kKeyRight, true});   // 16
-    r->Key({kKeyEnter, false});  // 22: two bytes too many
+    r->Key({kKeyRight, true});   // 22
+    r->Key({kKeyEnter, false});  // 34: four bytes too many
     r->Key({kKeySpace, false});
     r->End("end");
   }
   EXPECT_EQ(r->problem(), "writing '" + folder.File("r.txt") + "' failed: File too large");
-  EXPECT_EQ(folder.Read("r.txt"), "# seed 42\nRight\n") << "no part of a line, nothing after";
+  EXPECT_EQ(folder.Read("r.txt"), "# seed 42\nRight # t=0\n") << "no part of a line, nothing after";
   // Where a signal's last line would go.
-  EXPECT_EQ(lseek(r->fd(), 0, SEEK_CUR), 16);
+  EXPECT_EQ(lseek(r->fd(), 0, SEEK_CUR), 22);
 }
 
 TEST(RecordingTerminal, AFailedWriteStopsTheSessionOnTheFatalPathWithStatusTwo) {
   TempFolder folder;
   std::string problem;
   const std::unique_ptr<SessionRecording> recording =
-      SessionRecording::Create(folder.File("r.txt"), false, problem);
+      SessionRecording::Create(folder.File("r.txt"), false, problem, Still);
   ASSERT_TRUE(recording) << problem;
   Harness h("Space Space Space Esc Right Right Enter");
   h.terminal().SetNow(kSessionClock);
@@ -223,7 +281,7 @@ TEST(RecordingTerminal, AFailedWriteStopsTheSessionOnTheFatalPathWithStatusTwo) 
   SessionResult result;
   {
     // The seed line (9 bytes) and four keys.
-    const FileSizeLimit limit(9 + 18 + 4);
+    const FileSizeLimit limit(9 + 3 * 12 + 10);
     result = PlaySession(recorder, options);
   }
   EXPECT_EQ(result.ending, SessionResult::Ending::kFatal);
@@ -232,7 +290,7 @@ TEST(RecordingTerminal, AFailedWriteStopsTheSessionOnTheFatalPathWithStatusTwo) 
                                 "' failed: File too large; the game stopped there, the keys "
                                 "before it are kept");
   EXPECT_TRUE(recorder.stopped());
-  EXPECT_EQ(folder.Read("r.txt"), "# seed 3\nSpace\nSpace\nSpace\nEsc\n");
+  EXPECT_EQ(folder.Read("r.txt"), "# seed 3\nSpace # t=0\nSpace # t=0\nSpace # t=0\nEsc # t=0\n");
   EXPECT_EQ(h.terminal().KeysLeft(), 2u) << "the keys after the failed one are not played";
 }
 
@@ -249,11 +307,11 @@ TEST(SessionRecording, TheLastLineSaysHowTheSessionEnded) {
        "# ended: error: a name of two lines\n"},
   };
   for (const auto& c : cases) {
-    SessionRecording memory;
+    SessionRecording memory(Still);
     memory.Seed(9);
     memory.Key({kKeyEnd, true});
     memory.End(SessionEnding(c.result));
-    EXPECT_EQ(memory.text(), std::string("# seed 9\nEnd\n") + c.line);
+    EXPECT_EQ(memory.text(), std::string("# seed 9\nEnd # t=0\n") + c.line);
     // A comment to the tools: the same keys with or without it.
     EXPECT_EQ(KeysOf(memory.text()), KeysOf("End"));
     EXPECT_EQ(RecordingFields(memory.text()).back().name, "ended");
@@ -262,14 +320,14 @@ TEST(SessionRecording, TheLastLineSaysHowTheSessionEnded) {
 }
 
 TEST(SessionRecording, InMemoryItHoldsWhatTheFileHolds) {
-  SessionRecording memory;
+  SessionRecording memory(Still);
   memory.Key({kKeySpace, false});
-  EXPECT_EQ(memory.text(), "Space\n");
+  EXPECT_EQ(memory.text(), "Space # t=0\n");
   EXPECT_EQ(memory.seed(), std::nullopt);
   memory.Seed(123);
   memory.Key({'#', false});
   memory.Seed(5);
-  EXPECT_EQ(memory.text(), "# seed 123\nSpace\nCode:35\n");
+  EXPECT_EQ(memory.text(), "# seed 123\nSpace # t=0\nCode:35 # t=0\n");
   EXPECT_EQ(memory.seed(), 123);
 
   // The fixed session, played once into a file and once into memory (the page's way).
@@ -277,7 +335,7 @@ TEST(SessionRecording, InMemoryItHoldsWhatTheFileHolds) {
   RecordSession(folder.File("file.txt"));
   Harness h(kSessionKeys);
   h.terminal().SetNow(kSessionClock);
-  SessionRecording kept;
+  SessionRecording kept(SteppingClock());
   RecordingTerminal recorder(h.terminal(), kept);
   SeedToRecording seed(kept);
   GameOptions options;

@@ -211,6 +211,61 @@ TEST(Replay, TheSeedReplacesTheClock) {
   EXPECT_NE(a.lines[0], c.lines[0]);
 }
 
+// The text rows of a JSON screen line, as the line has them.
+std::vector<std::string> JsonRows(const std::string& line) {
+  std::vector<std::string> rows;
+  std::size_t at = line.find("\"text\":[");
+  if (at == std::string::npos) return rows;
+  at += 8;
+  while (line[at] == '"') {
+    std::string row;
+    for (++at; line[at] != '"'; ++at) {
+      if (line[at] == '\\') ++at;
+      row.push_back(line[at]);
+    }
+    rows.push_back(row);
+    at += line[at + 1] == ',' ? 2 : 1;
+  }
+  return rows;
+}
+
+TEST(ReplayText, PrintsTheSnapsAndTheFinalScreenAsTrimmedRowsAndNoState) {
+  // The title page (40 columns), the main menu after a state, a pop-up menu, and the end.
+  const struct {
+    const char* name;
+    std::string script;
+  } cases[] = {
+      {"snaps and states", "snap " + std::string(kPastStartUp) +
+                               "state snap Right*2 Enter snap "
+                               "Esc state Space"},
+      {"End", std::string(kPastStartUp) + "snap Right Enter End"},
+      {"states alone", "state state"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ReplayRun json = Replay("--seed 5", c.script);
+    const ReplayRun text = Replay("--seed 5 --text", c.script);
+    ASSERT_EQ(json.status, 0) << json.errors;
+    ASSERT_EQ(text.status, 0) << text.errors;
+    std::vector<std::string> expected;
+    int trimmed = 0;
+    for (const std::string& line : json.lines) {
+      if (!Has(line, "{\"kind\":\"screen\"")) continue;
+      const std::vector<std::string> rows = JsonRows(line);
+      ASSERT_EQ(rows.size(), 25u) << line.substr(0, 80);
+      for (std::string row : rows) {
+        trimmed += !row.empty() && row.back() == ' ';
+        row.erase(row.find_last_not_of(' ') + 1);
+        expected.push_back(row);
+      }
+      expected.push_back("");
+    }
+    EXPECT_EQ(text.lines, expected);
+    EXPECT_GE(expected.size(), 26u) << "the final screen at least";
+    EXPECT_GT(trimmed, 0) << "rows that end in blanks";
+  }
+}
+
 TEST(ReplayState, TheDaysLogsArePrintedAsTheirEntriesInOrder) {
   World = WorldState{};
   World.analysisLog = {{700, 3}, {800, 15}};

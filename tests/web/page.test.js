@@ -203,7 +203,10 @@ test('every key of the terminal reaches the game and the download replays to the
        const recording = fs.readFileSync(await download.path(), 'utf8');
        const lines = recording.trim().split('\n');
        assert.equal(lines[0], '# seed 17');
-       assert.deepEqual(lines.slice(1), [
+       // Each key with its time, the times never going back.
+       const times = lines.slice(1).map((line) => Number(line.match(/^\S+ # t=(\d+)$/)[1]));
+       times.forEach((time, k) => assert.ok(k === 0 || time >= times[k - 1], lines[k + 1]));
+       assert.deepEqual(lines.slice(1).map((line) => line.split(' ')[0]), [
          ...Tokens(kStartUpKeys), 'Ins', 'Del', 'Tab', 'Bksp', 'Home', 'PgUp', 'PgDn', 'Up',
          'Down', 'q', '7', '+', 'Code:166', 'Code:240', 'Right', 'Right',
        ]);
@@ -250,7 +253,7 @@ test('End after an action ends the game and the page says so', async () => {
     game.page.waitForEvent('download'),
     game.page.click('#download'),
   ]);
-  assert.match(fs.readFileSync(await download.path(), 'utf8'), /\nEnter\nEnd\n$/);
+  assert.match(fs.readFileSync(await download.path(), 'utf8'), /\nEnter # t=\d+\nEnd # t=\d+\n$/);
   assert.deepEqual(game.errors, []);
   await Close(game);
 });

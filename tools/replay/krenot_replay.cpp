@@ -1,5 +1,6 @@
-// krenot-replay [--seed N] [--dir DIR] [SCRIPT]: the game, headless, driven by a key script.
-// Prints one JSON object per line for each snap and state step and a final screen at the end.
+// krenot-replay [--seed N] [--dir DIR] [--text] [SCRIPT]: the game, headless, driven by a key
+// script. Prints one JSON object per line for each snap and state step and a final screen at the
+// end, or with --text the screens alone as rows of text.
 // A recorded session names its seed on its first line; --seed overrides it. The data files come
 // from DIR alone, or from the program's own and the build's folders, never the current one.
 #include <cstdio>
@@ -17,11 +18,12 @@
 #include "program/session_setup.h"
 #include "program/tool_output.h"
 #include "tools/replay/replay_json.h"
+#include "tools/replay/screen_text.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: krenot-replay [--seed N | --exercise FILE] [--dir DIR] [SCRIPT]\n"
+    "usage: krenot-replay [--seed N | --exercise FILE] [--dir DIR] [--text] [SCRIPT]\n"
     "       krenot-replay --help | --version\n"
     "Plays the game headless from a key script, SCRIPT or standard input (when it is absent or\n"
     "-), and prints one JSON line for each snap and state step and the final screen.\n"
@@ -32,6 +34,9 @@ constexpr const char* kUsage =
     "  --exercise FILE  play the exercise of FILE, for a script that does not carry one; a\n"
     "             recording of an exercise carries it and plays it without this option\n"
     "  --dir DIR  the only folder searched for the data files\n"
+    "  --text     print each snap's screen and the final one as text instead: 25 rows in\n"
+    "             UTF-8 without their trailing blanks, then an empty line; a state step\n"
+    "             prints nothing\n"
     "  --help     print this text\n"
     "  --version  print the version\n";
 
@@ -40,7 +45,11 @@ void PrintLine(ToolOutput& out, const std::string& json) {
   Put(out, "\n");
 }
 
-void PrintScreen(ToolOutput& out, const ScriptedTerminal& terminal) {
+void PrintScreen(ToolOutput& out, const ScriptedTerminal& terminal, bool text) {
+  if (text) {
+    Put(out, ScreenTextBlock(terminal.Screen(), terminal.Columns()));
+    return;
+  }
   PrintLine(out, ScreenJson(terminal.Screen(), terminal.Columns(), terminal.CursorColumn(),
                             terminal.CursorRow()));
 }
@@ -56,6 +65,8 @@ int main(int argc, char** argv) {
   line.Value("--dir", dir);
   std::optional<std::string> exerciseFile;
   line.Value("--exercise", exerciseFile);
+  bool text = false;
+  line.Flag("--text", text);
   line.Script(script, true);
   if (const std::optional<int> status = line.Parse(argc, argv)) return *status;
   if (seed && exerciseFile) return line.UsageError("--seed goes against the exercise's own seed");
@@ -85,16 +96,16 @@ int main(int argc, char** argv) {
 
   ToolOutput out = StandardOutput();
   ScriptedTerminal terminal(std::move(steps));
-  terminal.SetHook([&out, &terminal](ScriptStep::Kind kind) {
+  terminal.SetHook([&out, &terminal, text](ScriptStep::Kind kind) {
     if (kind == ScriptStep::Kind::Snap) {
-      PrintScreen(out, terminal);
-    } else {
+      PrintScreen(out, terminal, text);
+    } else if (!text) {
       PrintLine(out, StateJson());
     }
   });
   const SessionResult result = PlaySession(terminal, options);
   // At End the last screen is the one shown before its key was read: nothing draws after it.
-  if (result.ending != SessionResult::Ending::kFatal) PrintScreen(out, terminal);
+  if (result.ending != SessionResult::Ending::kFatal) PrintScreen(out, terminal, text);
   // The lines go out before any message, which follows them where both share a file.
   const bool written = Finish(out);
   if (!written)

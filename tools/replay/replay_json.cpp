@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "encoding/cp866.h"
 #include "exercise/exercise_game.h"
+#include "tools/replay/screen_text.h"
 #include "tools/replay/state_fields.h"
 #include "world/world_state.h"
 
@@ -67,12 +67,7 @@ std::string ScreenJson(const ScreenBytes& screen, int columns, int cursorColumn,
     text.push_back('[');
     for (int r = 0; r < kScreenRows; ++r) {
       if (r > 0) text.push_back(',');
-      std::string row;
-      for (int c = 0; c < columns; ++c) {
-        const std::uint8_t ch = screen[static_cast<std::size_t>(2 * (r * columns + c))];
-        AppendUtf8(row, ch == 0 ? U' ' : Cp866ToUnicode(ch));
-      }
-      AppendEscaped(text, row);
+      AppendEscaped(text, ScreenRowText(screen, columns, r));
     }
     text.push_back(']');
     std::string& attr = o.Key("attr");
