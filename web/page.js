@@ -18,7 +18,10 @@
   const exerciseParameter = params.get('exercise');
 
   const timings = {titleShownMs: null};
-  const state = {keysRead: 0, waiting: false, over: false, status: null, message: '', seedShown: false};
+  const state = {
+    keysRead: 0, keysSaved: 0, waiting: false, over: false, status: null, message: '',
+    seedShown: false,
+  };
   const queue = [];  // keys typed while the game was busy, packed as the module packs them
   let wake = null;  // resolves the game's pending key read
   let screen = null;
@@ -99,6 +102,12 @@
     event.stopPropagation();
     handOver(packed);
   });
+  // A reload or a close would lose the keys played since the last download: the browser asks.
+  window.addEventListener('beforeunload', (event) => {
+    if (state.keysRead <= state.keysSaved) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
   canvas.addEventListener('focus', () => {
     focusHint.hidden = true;
   });
@@ -161,6 +170,7 @@
     link.remove();
     // The browser has taken the file once click() returns; the address is kept for a moment only.
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    state.keysSaved = state.keysRead;
     if (!state.over) canvas.focus();
   });
 

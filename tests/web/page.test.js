@@ -219,6 +219,35 @@ test('every key of the terminal reaches the game and the download replays to the
        await Close(game);
      });
 
+test('a close asks first while keys are not downloaded, and not once they are', async () => {
+  const close = async (game) => {
+    const asked = [];
+    const listener = async (dialog) => {
+      asked.push(dialog.type());
+      await dialog.dismiss();
+    };
+    game.page.on('dialog', listener);
+    await game.page.close({runBeforeUnload: true});
+    // A dismissed question leaves the page open; give the dialog its moment.
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    if (!game.page.isClosed()) game.page.off('dialog', listener);
+    return asked;
+  };
+  const untouched = await OpenGame('?seed=17');
+  assert.deepEqual(await close(untouched), [], 'nothing played, nothing to lose');
+  assert.equal(untouched.page.isClosed(), true);
+  await Close(untouched);
+
+  const game = await OpenGame('?seed=17');
+  await Press(game, kStartUpKeys);
+  assert.deepEqual(await close(game), ['beforeunload']);
+  assert.equal(game.page.isClosed(), false);
+  await Promise.all([game.page.waitForEvent('download'), game.page.click('#download')]);
+  assert.deepEqual(await close(game), []);
+  assert.equal(game.page.isClosed(), true);
+  await Close(game);
+});
+
 test('a day played to its report with many keys ends on the replayed screen', async () => {
   // Keys in a fixed pseudo-random order, End left out: the game goes on through menus, maps,
   // tables and the report's screens, where the deepest key reads wait.
