@@ -664,7 +664,9 @@ test('?exercise=NAME shows its title and briefing as text and plays it, its reco
        assert.equal(lines[0], `# seed ${entry.seed}`);
        assert.deepEqual(lines.slice(1, 1 + fileLines.length),
                         fileLines.map((line) => `# exercise: ${line}`));
-       assert.deepEqual(lines.slice(1 + fileLines.length), Tokens(kWeatherKeys));
+       // Each key with its time after it.
+       assert.deepEqual(lines.slice(1 + fileLines.length).map((line) => line.split(' # t=')[0]),
+                        Tokens(kWeatherKeys));
        // The recording alone replays the exercise's game.
        const replay = Replay(recording, null, []);
        assert.deepEqual([replay.text, replay.attr], [cells.text, cells.attr]);
