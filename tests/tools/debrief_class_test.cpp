@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -19,6 +21,7 @@
 #include "tests/tools/recorded_session.h"
 #include "tools/debrief/class_folder.h"
 #include "tools/debrief/class_summary.h"
+#include "tools/debrief/class_workers.h"
 #include "tools/debrief/html_text.h"
 #include "tools/debrief/other_answers.h"
 #include "tools/debrief/session_debrief.h"
@@ -211,11 +214,11 @@ TEST(DebriefClass, TraineesAreGroupedByScenarioWithTheScenarioInEveryRow) {
   std::size_t last = 0;
   for (const auto& s : scenarios) {
     SCOPED_TRACE(s.heading);
-    const std::size_t at = index.find("<h2>" + s.heading + "</h2>");
+    const std::size_t at = index.find("\">" + s.heading + "</h2>");
     ASSERT_NE(at, std::string::npos) << index;
     EXPECT_GT(at, last) << "in the order of seeds, then exercises as first met";
     last = at;
-    const std::string section = index.substr(at, index.find("</section>", at) - at);
+    const std::string section = index.substr(at, index.find("<h2", at) - at);
     const std::string table = Part(section, "<table class=\"grades\">", "</table>");
     // Every row after the heading's names the scenario: each trainee's, and the mean's.
     const std::regex row("<tr( class=\"mean\")?>(<td>[^<]*</td>|<th>)");
@@ -342,6 +345,32 @@ TEST(DebriefClass, TheClassIsTheSameWhateverTheNumberOfWorkers) {
     if (first.empty()) first = files;
     EXPECT_TRUE(files == first);
   }
+}
+
+int jobsRun = 0;
+
+TEST(ClassWorkers, EachJobStartsFromThisProcesssStateAndAStoppedOneIsSaid) {
+  for (const int workers : {1, 3}) {
+    std::map<std::size_t, JobResult> results;
+    RunInWorkers(
+        5, workers,
+        [](std::size_t i) {
+          if (i == 2) std::raise(SIGKILL);
+          if (i == 3) std::_Exit(4);
+          // A job's change stays in its own process: the next job finds none of it.
+          return std::to_string(i) + ":" + std::to_string(++jobsRun);
+        },
+        [&](std::size_t i, JobResult&& r) { results[i] = std::move(r); });
+    ASSERT_EQ(results.size(), 5u);
+    for (const std::size_t i : {0u, 1u, 4u}) {
+      EXPECT_EQ(results[i].text, std::to_string(i) + ":1");
+      EXPECT_EQ(results[i].failure, "");
+    }
+    EXPECT_EQ(results[2].failure, "its worker was stopped by signal 9");
+    EXPECT_EQ(results[3].failure, "its worker ended with status 4");
+  }
+  EXPECT_EQ(jobsRun, 0);
+  EXPECT_GE(AvailableCores(), 1);
 }
 
 TEST(ClassSummary, ReadsBackAsItWasWrittenAndNotHalfOfIt) {

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,6 +17,7 @@ struct Running {
   pid_t pid = -1;
   int fd = -1;
   std::size_t job = 0;
+  JobResult result;
 };
 
 bool WriteAll(int fd, const std::string& text) {
@@ -52,9 +55,9 @@ std::string Ending(int status) {
 
 }  // namespace
 
-std::vector<JobResult> RunInWorkers(std::size_t count, int workers,
-                                    const std::function<std::string(std::size_t)>& job) {
-  std::vector<JobResult> results(count);
+void RunInWorkers(std::size_t count, int workers,
+                  const std::function<std::string(std::size_t)>& job,
+                  const std::function<void(std::size_t, JobResult&&)>& done) {
   std::vector<Running> running;
   std::size_t next = 0;
   const std::size_t most = workers < 1 ? 1 : static_cast<std::size_t>(workers);
@@ -63,7 +66,7 @@ std::vector<JobResult> RunInWorkers(std::size_t count, int workers,
       const std::size_t j = next++;
       int fds[2];
       if (pipe(fds) != 0) {
-        results[j].failure = std::string("cannot start its worker: ") + std::strerror(errno);
+        done(j, {"", std::string("cannot start its worker: ") + std::strerror(errno)});
         continue;
       }
       // What this process has buffered must not be written again by the worker.
@@ -76,11 +79,11 @@ std::vector<JobResult> RunInWorkers(std::size_t count, int workers,
       }
       close(fds[1]);
       if (pid < 0) {
-        results[j].failure = std::string("cannot start its worker: ") + std::strerror(errno);
+        done(j, {"", std::string("cannot start its worker: ") + std::strerror(errno)});
         close(fds[0]);
         continue;
       }
-      running.push_back({pid, fds[0], j});
+      running.push_back({pid, fds[0], j, {}});
     }
     if (running.empty()) continue;
     std::vector<pollfd> polled;
@@ -93,18 +96,20 @@ std::vector<JobResult> RunInWorkers(std::size_t count, int workers,
       const ssize_t n = read(r.fd, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n > 0) {
-        results[r.job].text.append(buffer, static_cast<std::size_t>(n));
+        r.result.text.append(buffer, static_cast<std::size_t>(n));
         continue;
       }
       close(r.fd);
       int status = 0;
       while (waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
       }
-      results[r.job].failure = Ending(status);
+      r.result.failure = Ending(status);
+      const std::size_t finished = r.job;
+      JobResult result = std::move(r.result);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+      done(finished, std::move(result));
     }
   }
-  return results;
 }
 
 int AvailableCores() {

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <vector>
 
 // The game's state is global, one session at a time in a process, so a class is replayed in
 // worker processes: each job runs in a process forked for it from this one, which never plays,
@@ -17,9 +16,11 @@ struct JobResult {
   std::string failure;
 };
 
-// Runs job(0) .. job(count - 1); the results in the jobs' order.
-std::vector<JobResult> RunInWorkers(std::size_t count, int workers,
-                                    const std::function<std::string(std::size_t)>& job);
+// Runs job(0) .. job(count - 1), handing each result to done(j, result) as its worker ends, in
+// whatever order the workers end.
+void RunInWorkers(std::size_t count, int workers,
+                  const std::function<std::string(std::size_t)>& job,
+                  const std::function<void(std::size_t, JobResult&&)>& done);
 
 // The cores this process may run on (as taskset leaves them), at least 1.
 int AvailableCores();

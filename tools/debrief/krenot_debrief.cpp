@@ -143,26 +143,29 @@ int DebriefClass(const std::string& folder, const std::string& output, int jobs)
     trainees[i].page = "t" + number + ".html";
     work[i] = {recordings[i].path, names[i], output + "/" + trainees[i].page, className};
   }
-  const std::vector<JobResult> results = RunInWorkers(recordings.size(), jobs, [&](std::size_t i) {
-    if (recordings[i].kind == ClassFile::Kind::kUnreadable) {
-      TraineeSummary unread;
-      unread.error = recordings[i].note;
-      return SummaryText(unread);
-    }
-    return SummaryText(DebriefTrainee(work[i]));
-  });
+  // Only each trainee's summary stays here, read as its worker ends.
+  RunInWorkers(
+      recordings.size(), jobs,
+      [&](std::size_t i) {
+        if (recordings[i].kind == ClassFile::Kind::kUnreadable) {
+          TraineeSummary unread;
+          unread.error = recordings[i].note;
+          return SummaryText(unread);
+        }
+        return SummaryText(DebriefTrainee(work[i]));
+      },
+      [&](std::size_t i, JobResult&& result) {
+        std::optional<TraineeSummary> summary = ParseSummary(result.text);
+        if (!summary) {
+          summary.emplace();
+          summary->error = Escaped(trainees[i].recording) + ": " +
+                           (result.failure.empty() ? "its worker sent no summary" : result.failure);
+        }
+        trainees[i].summary = std::move(*summary);
+      });
 
   int status = 0;
-  for (std::size_t i = 0; i < trainees.size(); ++i) {
-    ClassTrainee& t = trainees[i];
-    std::optional<TraineeSummary> summary = ParseSummary(results[i].text);
-    if (!summary) {
-      summary.emplace();
-      summary->error =
-          Escaped(t.recording) + ": " +
-          (results[i].failure.empty() ? "its worker sent no summary" : results[i].failure);
-    }
-    t.summary = std::move(*summary);
+  for (ClassTrainee& t : trainees) {
     // The rest of the class still shows; the index lists the error too.
     if (!t.summary.error.empty())
       std::fprintf(stderr, "krenot-debrief: %s\n", t.summary.error.c_str());
