@@ -160,15 +160,15 @@ TEST(DebriefExerciseTool, AClassOfOneExerciseCountsWhoMetEachExpectation) {
   EXPECT_EQ(HtmlProblem(page), "");
   EXPECT_FALSE(Has(page, "<script"));
   // The exercise is a scenario of its own, after the plain seed 3 that Gleb played.
-  const std::size_t plain = page.find("<h2>Сценарий 3 (стажёров: 1)</h2>");
+  const std::size_t plain = page.find("\">Сценарий 3 (стажёров: 1)</h2>");
   const std::size_t from = page.find(
-      "<h2>Упражнение «Авария &lt;script&gt;alert(1)&lt;/script&gt;», сценарий 3 (стажёров: "
+      "\">Упражнение «Авария &lt;script&gt;alert(1)&lt;/script&gt;», сценарий 3 (стажёров: "
       "3)</h2>");
   ASSERT_NE(plain, std::string::npos) << page;
   ASSERT_NE(from, std::string::npos) << page;
   EXPECT_LT(plain, from);
   EXPECT_TRUE(Has(page.substr(plain, from - plain), "<a href=\"t3.html\">gleb</a>"));
-  const std::string summary = page.substr(from, page.find("</section>", from) - from);
+  const std::string summary = page.substr(from, page.find("<h2", from) - from);
   for (const char* link : {"<a href=\"t1.html\">anna</a>", "<a href=\"t2.html\">boris</a>",
                            "<a href=\"t4.html\">vera</a>"})
     EXPECT_TRUE(Has(summary, link)) << link;

@@ -507,7 +507,7 @@ TEST(DebriefTool, AClassOfThreeShowsTheTwoThatReplayAndTheErrorOfTheThird) {
   const std::size_t table = page.find("<table class=\"grades\">");
   ASSERT_NE(table, std::string::npos);
   const std::string grades = page.substr(table, page.find("</table>", table) - table);
-  EXPECT_TRUE(Has(grades, "<th colspan=\"2\">1 июня</th><th colspan=\"2\">2 июня</th>"));
+  EXPECT_TRUE(Has(grades, "<th colspan=\"2\">1</th><th colspan=\"2\">2</th>"));
   EXPECT_TRUE(Has(grades, "<tr><td>3</td><td><a href=\"t1.html\">anna</a></td>"));
   EXPECT_TRUE(Has(grades, "<tr><td>3</td><td><a href=\"t2.html\">boris</a></td>"));
   EXPECT_TRUE(Has(grades, "<a href=\"t3.html\">vera</a> <span class=\"error\">"));

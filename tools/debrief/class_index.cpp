@@ -61,8 +61,9 @@ std::string GradesTable(const Scenario& scenario, const Trainees& trainees,
                         const std::set<std::int32_t>& days) {
   const std::string scenarioCell = Cell(Escape(ScenarioCell(scenario)));
   std::string out = "<table class=\"grades\"><tr><th>Сценарий</th><th>Стажёр</th>";
-  for (const std::int32_t day : days)
-    out += "<th colspan=\"2\">" + std::to_string(day) + " июня</th>";
+  // The days by their number alone, a byte count that a class of single trainees repeats a
+  // thousand times; the legend above says they are June's.
+  for (const std::int32_t day : days) out += "<th colspan=\"2\">" + std::to_string(day) + "</th>";
   out += "<th colspan=\"2\">Средняя</th></tr>\n";
   std::map<std::int32_t, std::pair<Real, Real>> sums;
   std::map<std::int32_t, int> counts;
@@ -179,15 +180,16 @@ std::string EventTables(const Scenario& scenario, const Trainees& trainees,
 std::string ScenarioSection(const Scenario& scenario, std::size_t index, const Trainees& trainees,
                             const std::vector<std::string>& links) {
   const std::set<std::int32_t> days = Days(scenario, trainees);
-  std::string out = "<section class=\"scenario\" id=\"scenario-" + std::to_string(index + 1) +
-                    "\">\n<h2>" + Escape(ScenarioText(scenario)) +
+  // A heading and no section around it: a class of single trainees has a thousand of them.
+  std::string out = "<h2 class=\"scenario\" id=\"scenario-" + std::to_string(index + 1) + "\">" +
+                    Escape(ScenarioText(scenario)) +
                     " (стажёров: " + std::to_string(scenario.trainees.size()) + ")</h2>\n" +
                     GradesTable(scenario, trainees, days);
   const bool several = scenario.trainees.size() > 1;
   if (several && !days.empty()) out += ItemsTable(scenario, trainees, days);
   out += ExerciseTables(scenario, trainees, links);
   if (several && !days.empty()) out += EventTables(scenario, trainees, days);
-  return out + "</section>\n";
+  return out;
 }
 
 std::string Problems(const Trainees& trainees) {
@@ -230,10 +232,10 @@ std::string ClassIndex(const std::string& className, const Trainees& trainees,
          "): строка на стажёра и день; UTF-8 с меткой порядка байтов, разделитель «;», "
          "десятичная запятая</a></p>\n";
   out +=
-      "<p class=\"note\">У каждого дня два числа: оценка стажёра, %, и серым — оценка, которую "
-      "в тот же день его игры дали бы ответы по умолчанию (первый вариант каждого вопроса: "
-      "Enter на каждый вопрос). Средняя — за все дни со справкой. Имя ведёт к разбору "
-      "стажёра.</p>\n";
+      "<p class=\"note\">В таблицах оценок столбцы дней — числа июня. У каждого дня два числа: "
+      "оценка стажёра, %, и серым — оценка, которую в тот же день его игры дали бы ответы по "
+      "умолчанию (первый вариант каждого вопроса: Enter на каждый вопрос). Средняя — за все дни "
+      "со справкой. Имя ведёт к разбору стажёра.</p>\n";
   std::vector<std::string> links;
   for (const ClassTrainee& t : trainees) links.push_back(NameLink(t));
   if (scenarios.empty()) out += "<p class=\"note\">Ни одной воспроизведённой записи.</p>\n";
