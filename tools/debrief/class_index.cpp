@@ -197,13 +197,16 @@ std::string Problems(const Trainees& trainees) {
   for (const ClassTrainee& t : trainees) {
     const TraineeSummary& s = t.summary;
     const std::string file = " (" + Escape(Escaped(t.recording)) + "): ";
+    // Every message quotes a file's bytes escaped already; once more costs nothing and keeps
+    // the page whole UTF-8 whatever a message holds.
     if (s.outcome != TraineeSummary::Outcome::kReplayed)
-      out += "<li>" + NameLink(t) + file + "<span class=\"error\">" + Escape(s.error) + "</span>" +
+      out += "<li>" + NameLink(t) + file + "<span class=\"error\">" + Escape(Escaped(s.error)) +
+             "</span>" +
              (s.outcome == TraineeSummary::Outcome::kDamaged ? "; разбор доходит до этой строки"
                                                              : "") +
              "</li>\n";
     if (!s.pageError.empty())
-      out += "<li>" + NameLink(t) + file + "<span class=\"error\">" + Escape(s.pageError) +
+      out += "<li>" + NameLink(t) + file + "<span class=\"error\">" + Escape(Escaped(s.pageError)) +
              "</span></li>\n";
   }
   return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/message_text.h"
 #include "report/grades.h"
 #include "report/item_points.h"
 #include "report/square_scan.h"
@@ -479,7 +480,7 @@ std::string SessionPage(const SessionDebrief& session, const std::string& source
     out += "<p class=\"back\"><a href=\"" + Escape(context.back) + "\">← к разбору группы «" +
            Escape(context.className) + "»</a></p>\n";
   if (!context.damage.empty())
-    out += "<p class=\"error\">Запись повреждена: " + Escape(context.damage) +
+    out += "<p class=\"error\">Запись повреждена: " + Escape(Escaped(context.damage)) +
            ". Разбор доходит до этой строки.</p>\n";
   return out + SessionSections(session, source, "") + PageEnd();
 }
