@@ -89,9 +89,10 @@ void ClassFigures(const std::string& debrief) {
     const Build b = Debrief(debrief, root / "thirty", root / "out", two);
     std::printf(
         "30 trainees of 30 days on 5 seeds, on %s: %.2f s, peak memory %ld KiB (the largest "
-        "process), folder %.1f MB, status %d\n",
+        "process), index %ju bytes, folder %.1f MB, status %d\n",
         two ? "2 cores (taskset -c 0,1)" : (std::to_string(cores) + " cores").c_str(), b.seconds,
-        b.peakKiB, static_cast<double>(FolderBytes(root / "out")) / 1e6, b.status);
+        b.peakKiB, std::filesystem::file_size(root / "out" / "index.html"),
+        static_cast<double>(FolderBytes(root / "out")) / 1e6, b.status);
   }
   for (const int scenarios : {10, 1000}) {
     const std::filesystem::path in = root / ("thousand-" + std::to_string(scenarios));
