@@ -1,6 +1,7 @@
 #include "platform/key_script.h"
 
 #include <cctype>
+#include <utility>
 
 #include "platform/message_text.h"
 
@@ -59,16 +60,6 @@ std::string_view WithoutCarriageReturn(std::string_view line) {
   return line;
 }
 
-// "# seed" then a blank or the end of the line: a line that means to name the seed, which
-// "# seeds of the class" or any other comment does not.
-bool IsSeedLine(std::string_view script) {
-  constexpr std::string_view mark = "# seed";
-  if (script.substr(0, mark.size()) != mark) return false;
-  if (script.size() == mark.size()) return true;
-  const char next = script[mark.size()];
-  return next == ' ' || next == '\t' || next == '\n' || next == '\r';
-}
-
 }  // namespace
 
 std::optional<KeyPress> KeyNamed(std::string_view name) {
@@ -93,28 +84,31 @@ std::optional<std::int64_t> ParseDigits(std::string_view text, std::size_t maxDi
   return value;
 }
 
-bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error) {
+bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error,
+                    int* badLine) {
   int line = 1;
+  if (badLine) *badLine = 0;
+  const auto fail = [&](std::string problem) {
+    error = std::move(problem);
+    if (badLine) *badLine = line;
+    return false;
+  };
   std::int64_t keys = 0;
   // Each step's keys are counted as it is read, so a script past the limit is refused at the
   // line that passes it, before anything of its size is held.
   const auto add = [&](const ScriptStep& step) {
     keys += step.kind == ScriptStep::Kind::Key ? step.count : 0;
-    if (keys > kMaxScriptKeys) {
-      error =
-          "the keys pass the limit of " + std::to_string(kMaxScriptKeys) + " on " + LineText(line);
-      return false;
-    }
+    if (keys > kMaxScriptKeys)
+      return fail("the keys pass the limit of " + std::to_string(kMaxScriptKeys) + " on " +
+                  LineText(line));
     // A repeat of none presses nothing: no step, so the steps say back what the script does.
     if (step.kind != ScriptStep::Kind::Key || step.count > 0) steps.push_back(step);
     return true;
   };
   // A seed line that names no seed would play seed 0 and say the recording named none.
-  if (IsSeedLine(text) && !RecordedSeed(text)) {
-    error = "the seed line " + Quoted(WithoutCarriageReturn(text.substr(0, text.find('\n')))) +
-            " names no seed from 0 to 999999999 on " + LineText(1);
-    return false;
-  }
+  if (BeginsWithSeedLine(text) && !RecordedSeed(text))
+    return fail("the seed line " + Quoted(WithoutCarriageReturn(text.substr(0, text.find('\n')))) +
+                " names no seed from 0 to 999999999 on " + LineText(1));
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
@@ -136,15 +130,13 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::
       const std::size_t newline = text.find('\n', i + 1);
       if (close == std::string_view::npos ||
           (newline != std::string_view::npos && newline < close)) {
-        error = "unterminated string on " + LineText(line);
-        return false;
+        return fail("unterminated string on " + LineText(line));
       }
       for (std::size_t k = i + 1; k < close; ++k) {
         const auto ch = static_cast<unsigned char>(text[k]);
-        if (ch < 32 || ch > 126) {
-          error = "string on " + LineText(line) + " holds a character that is not printable ASCII";
-          return false;
-        }
+        if (ch < 32 || ch > 126)
+          return fail("string on " + LineText(line) +
+                      " holds a character that is not printable ASCII");
         if (!add(ScriptStep{ScriptStep::Kind::Key, KeyPress{ch, false}})) return false;
       }
       i = close + 1;
@@ -164,10 +156,7 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::
     } else {
       step = RepeatToken(token);
     }
-    if (!step) {
-      error = "unknown token " + Quoted(token) + " on " + LineText(line);
-      return false;
-    }
+    if (!step) return fail("unknown token " + Quoted(token) + " on " + LineText(line));
     if (!add(*step)) return false;
   }
   return true;
@@ -226,6 +215,16 @@ std::optional<std::int32_t> RecordedSeed(std::string_view script) {
   while (end < script.size() && script[end] >= '0' && script[end] <= '9') ++end;
   if (end < script.size() && script[end] != '\n' && script[end] != '\r') return std::nullopt;
   return ParseSeed(script.substr(digits, end - digits));
+}
+
+// "# seed" then a blank or the end of the line: a line that means to name the seed, which
+// "# seeds of the class" or any other comment does not.
+bool BeginsWithSeedLine(std::string_view script) {
+  constexpr std::string_view mark = "# seed";
+  if (script.substr(0, mark.size()) != mark) return false;
+  if (script.size() == mark.size()) return true;
+  const char next = script[mark.size()];
+  return next == ' ' || next == '\t' || next == '\n' || next == '\r';
 }
 
 std::optional<std::string> RecordingFieldLine(std::string_view name, std::string_view value) {

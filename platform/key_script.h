@@ -55,8 +55,10 @@ inline constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;
 
 // Appends the script's steps. On a bad token, a seed line without a seed (see RecordedSeed), or
 // when the keys pass kMaxScriptKeys, error names the token, the line or the limit and the line's
-// number, and the steps are not to be used. A token is quoted as Quoted shows it.
-bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error);
+// number, and the steps are not to be used. A token is quoted as Quoted shows it. With badLine,
+// the number of the line that failed goes there too.
+bool ParseKeyScript(std::string_view text, std::vector<ScriptStep>& steps, std::string& error,
+                    int* badLine = nullptr);
 
 // The keys the steps press.
 std::int64_t KeyCount(const std::vector<ScriptStep>& steps);
@@ -79,6 +81,8 @@ std::optional<std::int32_t> ParseSeed(std::string_view text);
 // its end is a seed line all the same and must hold a seed: the parser refuses one that does not
 // ("# seed -1", "# seed"); "# seeds of the class" is an ordinary comment.
 std::optional<std::int32_t> RecordedSeed(std::string_view script);
+// Whether the script begins with a seed line, with a seed or without one: a recording does.
+bool BeginsWithSeedLine(std::string_view script);
 
 // Everything else a recording says about its session goes in comments, which a reader that does
 // not know them skips, so that it plays the same keys. A field is a line of its own,

@@ -41,6 +41,7 @@ void ShowGrades(const ReportWork& work, Real average) {
 }  // namespace
 
 void DailyReport(GameWatcher& watcher) {
+  const std::int32_t seedAtStart = RandomSeed;
   // Two levels: what lay under the report, and the report's background.
   SaveScreen();
   ShowBackground();
@@ -60,7 +61,7 @@ void DailyReport(GameWatcher& watcher) {
   AverageGrade = UpdatedAverageGrade(AverageGrade, work.dayPercent, World.clock.day);
   ShowGrades(work, AverageGrade);
   // Told before the closing key, so that a session that stops there still has its last report.
-  watcher.DayReported(DayReport{World.clock.day, work, AverageGrade});
+  watcher.DayReported(DayReport{World.clock.day, work, AverageGrade, seedAtStart});
   WaitAtBottom();
   RestoreScreen();
 }

@@ -45,4 +45,7 @@ struct DayReport {
   std::int32_t day = 0;
   ReportWork work;
   Real averageGrade = 0;
+  // The generator as the report found it: item 3 draws its square from it when item 2 called
+  // the city normal, so another set of answers to the same day can be scored as the game would.
+  std::int32_t randomSeedAtStart = 0;
 };

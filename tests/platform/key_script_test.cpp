@@ -39,19 +39,31 @@ TEST(KeyScript, AnUnknownTokenIsNamedWithItsLine) {
   const struct {
     const char* script;
     const char* message;
+    int line;
   } cases[] = {
-      {"Enter\n\nEnterr", "unknown token 'Enterr' on line 3"},
-      {"Down*x", "unknown token 'Down*x' on line 1"},
-      {"Snap", "unknown token 'Snap' on line 1"},
-      {"Enter \"open\nEnter", "unterminated string on line 1"},
-      {"é", "unknown token 'é' on line 1"},
+      {"Enter\n\nEnterr", "unknown token 'Enterr' on line 3", 3},
+      {"Down*x", "unknown token 'Down*x' on line 1", 1},
+      {"Snap", "unknown token 'Snap' on line 1", 1},
+      {"Enter\r\nEnter \"open\nEnter", "unterminated string on line 2", 2},
+      {"\"\x01\"", "string on line 1 holds a character that is not printable ASCII", 1},
+      {"é", "unknown token 'é' on line 1", 1},
+      {"# seed x\nEnter", "the seed line '# seed x' names no seed from 0 to 999999999 on line 1",
+       1},
   };
   for (const auto& c : cases) {
     std::vector<ScriptStep> steps;
     std::string error;
+    int line = -1;
     EXPECT_FALSE(ParseKeyScript(c.script, steps, error)) << c.script;
     EXPECT_EQ(error, c.message);
+    EXPECT_FALSE(ParseKeyScript(c.script, steps, error, &line));
+    EXPECT_EQ(line, c.line) << c.script;
   }
+  int line = -1;
+  std::vector<ScriptStep> steps;
+  std::string error;
+  EXPECT_TRUE(ParseKeyScript("Enter\nEsc", steps, error, &line));
+  EXPECT_EQ(line, 0) << "no line failed";
 }
 
 TEST(KeyRecording, EveryKeyReadsBackAsItself) {
@@ -107,6 +119,7 @@ TEST(KeyRecording, AFirstLineThatMeansToNameTheSeedMustHoldOne) {
   const struct {
     std::string script;
     std::string error;  // empty when the script is accepted
+    bool seedLine = true;
   } cases[] = {
       {"# seed -1\nEnter", "the seed line '# seed -1'" + bad},
       {"# seed 12345678901234567890\n", "the seed line '# seed 12345678901234567890'" + bad},
@@ -119,11 +132,11 @@ TEST(KeyRecording, AFirstLineThatMeansToNameTheSeedMustHoldOne) {
       {"# seed " + std::string(100, '7'),
        "the seed line '# seed " + std::string(33, '7') + "'\xE2\x80\xA6 (107 bytes)" + bad},
       // Ordinary comments, and seed lines that hold a seed.
-      {"# seeds of the class\nEnter", ""},
-      {"# a comment\n", ""},
-      {"#seed -1\n", ""},
-      {"# seed: 5\n", ""},
-      {"Enter\n# seed -1\n", ""},
+      {"# seeds of the class\nEnter", "", false},
+      {"# a comment\n", "", false},
+      {"#seed -1\n", "", false},
+      {"# seed: 5\n", "", false},
+      {"Enter\n# seed -1\n", "", false},
       {"# seed 42\r\nEnter", ""},
       {"# seed 0", ""},
   };
@@ -133,6 +146,8 @@ TEST(KeyRecording, AFirstLineThatMeansToNameTheSeedMustHoldOne) {
     std::string error;
     EXPECT_EQ(ParseKeyScript(c.script, steps, error), c.error.empty());
     EXPECT_EQ(error, c.error);
+    // A recording is known by its seed line, whether or not the seed is good.
+    EXPECT_EQ(BeginsWithSeedLine(c.script), c.seedLine);
   }
 }
 

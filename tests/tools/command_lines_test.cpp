@@ -117,7 +117,18 @@ TEST(CommandLines, AUsageErrorIsOneLineThenTheUsageAndStatusTwo) {
        "--class takes the recordings of its folder, neither a script nor --seed"},
       {"krenot-debrief", "--seed 3 --class /tmp",
        "--class takes the recordings of its folder, neither a script nor --seed"},
-      {"krenot-debrief", "--class /no/such/folder", "'/no/such/folder' is not a folder"},
+      {"krenot-debrief", "--class /no/such/folder -o out", "'/no/such/folder' is not a folder"},
+      {"krenot-debrief", "--class /tmp", "--class writes a folder of pages, which -o OUT names"},
+      {"krenot-debrief", "--class /tmp -o out --force",
+       "--force does not go with --class: OUT is new or holds an earlier class's pages"},
+      {"krenot-debrief", "a.txt --jobs 2", "--jobs goes with --class"},
+      {"krenot-debrief", "--class /tmp -o out --jobs 0",
+       "--jobs takes a whole number from 1 to 256, not '0'"},
+      {"krenot-debrief", "--class /tmp -o out --jobs=257",
+       "--jobs takes a whole number from 1 to 256, not '257'"},
+      {"krenot-debrief", "--class /tmp -o out --jobs 2x",
+       "--jobs takes a whole number from 1 to 256, not '2x'"},
+      {"krenot-debrief", "--class /tmp -o out --jobs 2 --jobs 2", "only one --jobs may be given"},
       {"krenot-debrief", "--class /tmp --exercise a.toml",
        "--class plays each recording's own exercise, not --exercise"},
       {"krenot-debrief", "--seed 3 --exercise a.toml a.txt",
@@ -243,9 +254,10 @@ TEST(CommandLines, TheDebriefTakesItsOptionsInEveryForm) {
   const ProcessRun twoWords = RunProcess(debrief + "--seed 3 " + anna);
   EXPECT_EQ(twoWords.output, folder.Read("d.html"));
   EXPECT_NE(twoWords.output, plain.output);
-  const ProcessRun byClass = RunProcess(debrief + "--class=" + ShellQuoted(folder.path()) + " -o " +
-                                        ShellQuoted(folder.path() + "/class.html"));
+  const ProcessRun byClass = RunProcess(debrief + "--class=" + ShellQuoted(folder.path()) + " -o" +
+                                        ShellQuoted(folder.path() + "/pages") + " --jobs=2");
   EXPECT_EQ(byClass.status, 0) << byClass.errors;
+  EXPECT_TRUE(std::filesystem::exists(folder.path() + "/pages/index.html"));
 }
 
 #ifdef KRENOT_GAME

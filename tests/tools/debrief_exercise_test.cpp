@@ -148,24 +148,30 @@ TEST(DebriefExerciseTool, APlainScriptTakesTheFileAndARecordingItsOwn) {
 
 TEST(DebriefExerciseTool, AClassOfOneExerciseCountsWhoMetEachExpectation) {
   TempFolder folder;
-  folder.Write("anna.txt", Recording(kLabAndCall + kForecast));
-  folder.Write("boris.txt", Recording(kLabAndCall));
-  folder.Write("vera.txt", Recording(kStartUpKeys));
-  folder.Write("gleb.txt", "# seed 3\n" + kStartUpKeys + "End\n");
+  std::filesystem::create_directory(folder.File("class"));
+  folder.Write("class/anna.txt", Recording(kLabAndCall + kForecast));
+  folder.Write("class/boris.txt", Recording(kLabAndCall));
+  folder.Write("class/vera.txt", Recording(kStartUpKeys));
+  folder.Write("class/gleb.txt", "# seed 3\n" + kStartUpKeys + "End\n");
   const ProcessRun run = RunProcess(std::string(KRENOT_DEBRIEF) + " --class " +
-                                    ShellQuoted(folder.path()) + " -o " + folder.File("c.html"));
+                                    ShellQuoted(folder.File("class")) + " -o " + folder.File("c"));
   ASSERT_EQ(run.status, 0) << run.errors;
-  const std::string page = folder.Read("c.html");
+  const std::string page = folder.Read("c/index.html");
   EXPECT_EQ(HtmlProblem(page), "");
   EXPECT_FALSE(Has(page, "<script"));
-  const std::size_t from = page.find("<h2>Упражнения</h2>");
-  ASSERT_NE(from, std::string::npos);
-  const std::string summary = page.substr(from, page.find("<h2>События дня", from) - from);
-  EXPECT_TRUE(Has(summary,
-                  "<h3>Упражнение «Авария &lt;script&gt;alert(1)&lt;/script&gt;», "
-                  "сценарий 3: <a href=\"#t1-summary\">anna</a>, <a "
-                  "href=\"#t2-summary\">boris</a>, <a href=\"#t4-summary\">vera</a></h3>"))
-      << summary;
+  // The exercise is a scenario of its own, after the plain seed 3 that Gleb played.
+  const std::size_t plain = page.find("\">Сценарий 3 (стажёров: 1)</h2>");
+  const std::size_t from = page.find(
+      "\">Упражнение «Авария &lt;script&gt;alert(1)&lt;/script&gt;», сценарий 3 (стажёров: "
+      "3)</h2>");
+  ASSERT_NE(plain, std::string::npos) << page;
+  ASSERT_NE(from, std::string::npos) << page;
+  EXPECT_LT(plain, from);
+  EXPECT_TRUE(Has(page.substr(plain, from - plain), "<a href=\"t3.html\">gleb</a>"));
+  const std::string summary = page.substr(from, page.find("<h2", from) - from);
+  for (const char* link : {"<a href=\"t1.html\">anna</a>", "<a href=\"t2.html\">boris</a>",
+                           "<a href=\"t4.html\">vera</a>"})
+    EXPECT_TRUE(Has(summary, link)) << link;
   EXPECT_TRUE(Has(summary,
                   "<td class=\"n\">2 из 3 выполнили</td><td>Отправить ПСК на "
                   "предприятие 4 до 8:00</td>"));
@@ -173,8 +179,9 @@ TEST(DebriefExerciseTool, AClassOfOneExerciseCountsWhoMetEachExpectation) {
   EXPECT_TRUE(Has(summary, "<td class=\"n\">0 из 3 выполнили</td><td>Пункт 4 справки"));
   // Each trainee's points by expectation, and the total.
   EXPECT_TRUE(Has(summary,
-                  "<tr><td><a href=\"#t2-summary\">boris</a></td><td class=\"n points "
+                  "<tr><td><a href=\"t2.html\">boris</a></td><td class=\"n points "
                   "right\">10</td><td class=\"n points\">0</td><td class=\"n points\">0</td><td "
                   "class=\"n\">10 из 18</td>"));
-  EXPECT_TRUE(Has(summary, "Без упражнения: <a href=\"#t3-summary\">gleb</a>."));
+  // Each trainee's page shows the exercise as its own debrief does.
+  EXPECT_TRUE(Has(folder.Read("c/t1.html"), "<section class=\"exercise\""));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -485,45 +486,50 @@ TEST(DebriefTool, ADamagedRecordingIsReportedWithItsLineAndNoPageIsWritten) {
 
 TEST(DebriefTool, AClassOfThreeShowsTheTwoThatReplayAndTheErrorOfTheThird) {
   TempFolder folder;
-  RecordSession(folder.File("anna.txt"));
+  std::filesystem::create_directory(folder.File("class"));
+  RecordSession(folder.File("class/anna.txt"));
   // Boris plays the same scenario and files the first report at once, every first answer: he
   // says no enterprise exceeded, and so misses enterprise 8's accident that Anna caught.
-  folder.Write("boris.txt", "# seed 3\n" + kStartUpKeys + "Right*7 Enter " +
-                                "Enter*6 Space Enter Space Enter Space Enter Space Space Enter "
-                                "Enter Space Space End\n");
-  folder.Write("vera.txt", "# seed 3\nSpace Space\nSpace\nEsc Entr\n");
+  folder.Write("class/boris.txt", "# seed 3\n" + kStartUpKeys + "Right*7 Enter " +
+                                      "Enter*6 Space Enter Space Enter Space Enter Space Space "
+                                      "Enter Enter Space Space End\n");
+  folder.Write("class/vera.txt", "# seed 3\nSpace Space\nSpace\nEsc Entr\n");
   const ProcessRun run =
-      RunProcess(std::string(KRENOT_DEBRIEF) + " --class " + ShellQuoted(folder.path()) + " -o " +
-                 folder.File("class.html"));
+      RunProcess(std::string(KRENOT_DEBRIEF) + " --class " + ShellQuoted(folder.File("class")) +
+                 " -o " + folder.File("pages"));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(Has(run.errors, "vera.txt: unknown token 'Entr' on line 4")) << run.errors;
-  const std::string page = folder.Read("class.html");
+  const std::string page = folder.Read("pages/index.html");
   EXPECT_EQ(HtmlProblem(page), "");
 
-  // Anna and Boris in the day's table, linked to their own sections; Vera with her error.
-  const std::size_t table = page.find("<caption>1 июня</caption>");
+  // The three in the scenario's table, linked to their own pages; Vera's recording is damaged
+  // before her first report, so her row is empty and the error is listed.
+  const std::size_t table = page.find("<table class=\"grades\">");
   ASSERT_NE(table, std::string::npos);
-  const std::string dayOne = page.substr(table, page.find("</table>", table) - table);
-  EXPECT_TRUE(Has(dayOne, "<a href=\"#t1-summary\">anna</a>"));
-  EXPECT_TRUE(Has(dayOne, "<a href=\"#t2-summary\">boris</a>"));
-  EXPECT_FALSE(Has(dayOne, "vera"));
-  EXPECT_TRUE(Has(dayOne, "<th>Среднее по группе</th>"));
-  EXPECT_TRUE(Has(dayOne, "<th>Полный балл</th>"));
-  EXPECT_TRUE(Has(page, "id=\"t1-summary\""));
-  EXPECT_TRUE(Has(page, "id=\"t2-summary\""));
-  EXPECT_TRUE(Has(page, "id=\"t2-day-1\""));
-  EXPECT_FALSE(Has(page, "id=\"t3-summary\""));
-  EXPECT_TRUE(Has(page, "<b>vera</b>"));
-  EXPECT_TRUE(Has(page, "unknown token 'Entr' on line 4"));
+  const std::string grades = page.substr(table, page.find("</table>", table) - table);
+  EXPECT_TRUE(Has(grades, "<th colspan=\"2\">1</th><th colspan=\"2\">2</th>"));
+  EXPECT_TRUE(Has(grades, "<tr><td>3</td><td><a href=\"t1.html\">anna</a></td>"));
+  EXPECT_TRUE(Has(grades, "<tr><td>3</td><td><a href=\"t2.html\">boris</a></td>"));
+  EXPECT_TRUE(Has(grades, "<a href=\"t3.html\">vera</a> <span class=\"error\">"));
+  EXPECT_TRUE(Has(grades, "<td>Среднее по группе</td>"));
+  EXPECT_TRUE(Has(page, "unknown token 'Entr' on line 4</span>; разбор доходит до этой строки"));
   // Day 2 was reported by Anna alone.
-  const std::size_t dayTwo = page.find("<caption>2 июня</caption>");
+  const std::size_t dayTwo = page.find("<tr><td>2 июня</td>");
   ASSERT_NE(dayTwo, std::string::npos);
-  EXPECT_TRUE(Has(page.substr(dayTwo, page.find("</table>", dayTwo) - dayTwo), "1 из 1"));
+  EXPECT_TRUE(Has(page.substr(dayTwo, page.find("</tr>", dayTwo) - dayTwo), "из 1)"));
   // The accident both had on the seed they share, caught by one of them.
   EXPECT_TRUE(Has(page,
                   "<tr><td>авария на предприятии 8</td><td class=\"n\">2</td><td "
                   "class=\"n\">1</td></tr>"))
-      << page.substr(page.find("События дня у стажёров"), 2000);
+      << page;
+  for (const char* name : {"pages/t1.html", "pages/t2.html", "pages/t3.html"}) {
+    const std::string own = folder.Read(name);
+    EXPECT_EQ(HtmlProblem(own), "") << name;
+    EXPECT_TRUE(Has(own, "<p class=\"back\"><a href=\"index.html\">")) << name;
+  }
+  EXPECT_TRUE(Has(folder.Read("pages/t3.html"),
+                  "<p class=\"error\">Запись повреждена: " + folder.File("class/vera.txt") +
+                      ": unknown token 'Entr' on line 4."));
 }
 
 // Text that is whole UTF-8, as a page must be.
@@ -635,43 +641,79 @@ TEST(DebriefTool, AHostileFileGetsOneLineAndAStatus) {
   EXPECT_TRUE(Has(first.output, "<meta name=\"generator\" content=\"krenot-debrief\"/>"));
 }
 
-// In a class one bad recording does not take the run down: it is listed with its error, the
-// page stays whole UTF-8, and the others are debriefed.
+// In a class one bad recording does not take the run down: it is listed with its error, a
+// damaged one shows up to its bad line, the pages stay whole UTF-8, and the others are
+// debriefed; files that are not recordings are listed as skipped, never as trainees.
 TEST(DebriefTool, AClassGoesOnPastItsHostileRecordings) {
   TempFolder folder;
-  folder.Write("anna.txt", "# seed 3\n" + kStartUpKeys + "End\n");
-  folder.Write("bytes.txt", std::string("# seed 3\nSpace \xff\0\x1b[2J\n", 22));
-  folder.Write("long.txt", std::string(1'000'000, 'L'));
-  folder.Write("seed.txt", "# seed 0x10\nSpace\n");
-  folder.Write("huge.txt", "");
-  std::filesystem::resize_file(folder.File("huge.txt"), kMaxScriptBytes + 1);
-  ASSERT_EQ(std::system(("ln -s /proc/self/mem " + ShellQuoted(folder.File("mem.txt")) +
-                         " && mkdir " + ShellQuoted(folder.File("sub")))
+  std::filesystem::create_directory(folder.File("c"));
+  const std::string f = folder.File("c") + "/";
+  folder.Write("c/anna.txt", "# seed 3\n" + kStartUpKeys + "End\n");
+  folder.Write("c/anna.keys", "# seed 4\n" + kStartUpKeys + "End\n");
+  // A whole day reported, then bytes that are no token on day 2.
+  folder.Write("c/bytes.txt", "# seed 3\n" + kStartUpKeys +
+                                  "Right*7 Enter Enter*6 Space Enter Space Enter Space Enter "
+                                  "Space Space Enter Enter Space Space\n" +
+                                  std::string("Space \xff\0\x1b[2J\nEnd\n", 14));
+  folder.Write("c/seed.txt", "# seed 0x10\nSpace\n");
+  folder.Write("c/\xfe.txt", "# seed 5\nSpace \"\xfe\n");
+  folder.Write("c/long.txt", std::string(1'000'000, 'L'));
+  folder.Write("c/comment.txt", "# seeds of the class\nSpace\n");
+  folder.Write("c/notes.html", "<!DOCTYPE html>");
+  folder.Write("c/.hidden", "# seed 3\n");
+  folder.Write("c/huge.txt", "# seed 3\n");
+  std::filesystem::resize_file(folder.File("c/huge.txt"), kMaxScriptBytes + 1);
+  ASSERT_EQ(std::system(("ln -s /proc/self/mem " + ShellQuoted(f + "mem.txt") + " && mkdir " +
+                         ShellQuoted(f + "sub") + " && mkfifo " + ShellQuoted(f + "pipe"))
                             .c_str()),
             0);
   const ProcessRun run =
-      RunProcess(std::string(KRENOT_DEBRIEF) + " --class " + ShellQuoted(folder.path()) + " -o " +
-                 ShellQuoted(folder.File("class.html")));
+      RunProcess(std::string(KRENOT_DEBRIEF) + " --class " + ShellQuoted(folder.File("c")) +
+                 " -o " + ShellQuoted(folder.File("out")));
   ASSERT_EQ(run.status, 0) << run.errors;
-  const std::string f = folder.path() + "/";
   const std::vector<std::string> said = {
-      f + "bytes.txt: unknown token '\\xFF\\0\\x1B[2J' on line 2",
+      f + "bytes.txt: unknown token '\\xFF\\0\\x1B[2J' on line 3",
       "'" + f + "huge.txt' passes the limit of 67108864 bytes of a script",
-      f + "long.txt: unknown token '" + std::string(40, 'L') +
-          "'\xE2\x80\xA6 (1000000 bytes) on line 1",
       "cannot read '" + f + "mem.txt': Input/output error",
       f + "seed.txt: the seed line '# seed 0x10' names no seed from 0 to 999999999 on line 1",
+      f + "\\xFE.txt: unterminated string on line 2",
   };
   std::string lines;
   for (const std::string& line : said) lines += "krenot-debrief: " + line + "\n";
   EXPECT_EQ(run.errors, lines);
-  const std::string page = folder.Read("class.html");
-  EXPECT_TRUE(IsUtf8(page));
-  EXPECT_EQ(HtmlProblem(page), "");
+  std::vector<std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.File("out")))
+    pages.push_back(entry.path().filename().string());
+  std::sort(pages.begin(), pages.end());
+  // Pages for the two Annas and the two damaged recordings; not for the rest.
+  EXPECT_EQ(pages, (std::vector<std::string>{"class.csv", "index.html", "t1.html", "t2.html",
+                                             "t3.html", "t7.html"}));
+  for (const std::string& name : pages) {
+    const std::string text = folder.Read("out/" + name);
+    EXPECT_TRUE(IsUtf8(text)) << name;
+    if (name != "class.csv") {
+      EXPECT_EQ(HtmlProblem(text), "") << name;
+    }
+  }
+  const std::string page = folder.Read("out/index.html");
   EXPECT_LT(page.size(), 200'000u) << "no token is copied whole";
-  EXPECT_TRUE(Has(page, "Записей: 6, воспроизведено: 1."));
-  EXPECT_TRUE(Has(page, "id=\"t1-summary\""));
+  EXPECT_TRUE(Has(page,
+                  "Записей: 7, разобрано: 4 (из них повреждённых: 2), не удалось "
+                  "воспроизвести: 3; пропущено файлов: 6."));
   for (const std::string& line : said) EXPECT_TRUE(Has(page, Escape(line))) << line;
+  // One stem, two names; the damaged recording's first day in its scenario's table.
+  EXPECT_TRUE(Has(page, "<a href=\"t1.html\">anna.keys</a>"));
+  EXPECT_TRUE(Has(page, "<a href=\"t2.html\">anna.txt</a>"));
+  EXPECT_TRUE(Has(page,
+                  "<td><a href=\"t3.html\">bytes</a> <span class=\"error\">(запись "
+                  "повреждена)</span></td><td>30.00</td>"));
+  EXPECT_TRUE(Has(page, "<a href=\"t7.html\">\\xFE</a>"));
+  EXPECT_TRUE(Has(folder.Read("out/t3.html"), "дней со справкой: 1;"));
+  for (const char* skipped :
+       {"<li>.hidden — скрытый файл</li>", "<li>comment.txt — ", "<li>long.txt — ",
+        "<li>notes.html — ", "<li>pipe — не обычный файл</li>", "<li>sub — папка</li>"})
+    EXPECT_TRUE(Has(page, skipped)) << skipped;
+  EXPECT_FALSE(Has(page, "<b>long</b>"));
 }
 
 TEST(DebriefTool, UsageErrorsAndItsOwnAnswers) {

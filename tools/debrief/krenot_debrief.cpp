@@ -1,14 +1,15 @@
 // krenot-debrief [--seed N | --exercise FILE] SCRIPT [-o PAGE.html [--force]]
-// krenot-debrief --class DIR [-o PAGE.html [--force]]
-// Replays recorded sessions headlessly with the game's own code and writes one self-contained
-// HTML page: each day's answers beside the truth and the points, the grades, maps of the truth,
-// the day's events and the trainee's actions, and an exercise's expectations met and missed;
-// for a class, the table of all trainees as well. The page goes to standard output unless -o
-// names a file.
+// krenot-debrief --class DIR -o OUT [--jobs N]
+// Replays recorded sessions headlessly with the game's own code and writes self-contained HTML
+// pages: each day's answers beside the truth and the points, the grades, maps of the truth, the
+// day's events and the trainee's actions, and an exercise's expectations met and missed. One
+// session's page goes to standard output unless -o names a file; a class's folder OUT gets an
+// index, one page per trainee and the grades as CSV, the trainees replayed in worker processes.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,12 @@
 #include "program/exercise_setup.h"
 #include "program/session_setup.h"
 #include "program/tool_output.h"
-#include "tools/debrief/class_page.h"
+#include "tools/debrief/class_csv.h"
+#include "tools/debrief/class_folder.h"
+#include "tools/debrief/class_index.h"
+#include "tools/debrief/class_summary.h"
+#include "tools/debrief/class_trainee.h"
+#include "tools/debrief/class_workers.h"
 #include "tools/debrief/page_output.h"
 #include "tools/debrief/session_page.h"
 
@@ -27,18 +33,23 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: krenot-debrief [--seed N | --exercise FILE] SCRIPT [-o PAGE.html [--force]]\n"
-    "       krenot-debrief --class DIR [-o PAGE.html [--force]]\n"
+    "       krenot-debrief --class DIR -o OUT [--jobs N]\n"
     "       krenot-debrief --help | --version\n"
     "Replays a recorded session (krenot --record) and writes its debrief page: for every day\n"
     "the report's answers beside the truth and the points, the grades, maps of the truth, the\n"
-    "day's events and the trainee's actions. --class takes every recording in DIR (hidden\n"
-    "files and .html pages aside) and writes one page for the class. --seed N (0 to 999999999)\n"
+    "day's events and the trainee's actions. --class takes every recording in DIR (a file that\n"
+    "begins with its seed line) and writes the folder OUT: index.html, a page per trainee and\n"
+    "class.csv; OUT is new or holds an earlier class's pages. --jobs N (1 to 256) replays N\n"
+    "trainees at a time, by default one a core. --seed N (0 to 999999999)\n"
     "overrides the seed the recording names; a seed is taken modulo 32768, so 0 and 32768\n"
     "play the same game. A recording of an exercise (krenot --exercise --record) plays it and\n"
     "shows its expectations met and missed; --exercise FILE plays FILE's exercise with a script\n"
     "that carries none, and goes neither with --seed nor with --class, where every recording\n"
     "plays its own. The page goes to standard output unless -o names a file; -o refuses a\n"
     "recording it reads, and an existing file that is not a debrief page unless --force.\n";
+
+// The most trainees replayed at a time.
+constexpr int kMostJobs = 256;
 
 // A recording's name on the page.
 std::string Stem(const std::string& path) {
@@ -71,21 +82,6 @@ bool Debrief(const std::string& path, std::optional<std::int32_t> seed,
   return true;
 }
 
-std::vector<std::string> Recordings(const std::string& folder) {
-  std::vector<std::string> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    std::string ext = entry.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (name.empty() || name[0] == '.' || ext == ".html" || ext == ".htm") continue;
-    if (entry.is_regular_file(ec)) files.push_back(entry.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 int WritePage(const std::string& page, const std::optional<std::string>& output) {
   ToolOutput out = output ? OutputFile(*output) : StandardOutput();
   Put(out, page);
@@ -104,6 +100,96 @@ bool OutputAllowed(const std::optional<std::string>& output,
   return !problem;
 }
 
+// Replays the class's recordings in workers, each writing its trainee's page into the folder,
+// then writes the index and the grades beside them.
+int DebriefClass(const std::string& folder, const std::string& output, int jobs) {
+  std::vector<ClassFile> files = ClassFiles(folder);
+  std::vector<ClassFile> skipped;
+  std::vector<ClassFile> recordings;
+  for (ClassFile& f : files)
+    (f.kind == ClassFile::Kind::kSkipped ? skipped : recordings).push_back(std::move(f));
+  if (recordings.empty()) {
+    std::fprintf(stderr,
+                 "krenot-debrief: no recordings in '%s' (a recording begins with its seed "
+                 "line, # seed N)\n",
+                 Escaped(folder).c_str());
+    return 2;
+  }
+  std::vector<std::string> earlier;
+  if (const std::optional<std::string> problem = ClassOutputProblem(output, earlier)) {
+    std::fprintf(stderr, "krenot-debrief: %s\n", problem->c_str());
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directory(output, ec);
+  if (ec) {
+    std::fprintf(stderr, "krenot-debrief: cannot make the folder '%s': %s\n",
+                 Escaped(output).c_str(), ec.message().c_str());
+    return kOutputFailedStatus;
+  }
+
+  std::vector<std::string> fileNames;
+  for (const ClassFile& f : recordings) fileNames.push_back(f.name);
+  const std::vector<std::string> names = TraineeNames(fileNames);
+  const std::string className = Escaped(folder);
+  const std::size_t width = std::to_string(recordings.size()).size();
+  std::vector<ClassTrainee> trainees(recordings.size());
+  std::vector<TraineeJob> work(recordings.size());
+  for (std::size_t i = 0; i < recordings.size(); ++i) {
+    std::string number = std::to_string(i + 1);
+    number.insert(0, width - number.size(), '0');
+    trainees[i].name = names[i];
+    trainees[i].recording = recordings[i].path;
+    trainees[i].page = "t" + number + ".html";
+    work[i] = {recordings[i].path, names[i], output + "/" + trainees[i].page, className};
+  }
+  // Only each trainee's summary stays here, read as its worker ends.
+  RunInWorkers(
+      recordings.size(), jobs,
+      [&](std::size_t i) {
+        if (recordings[i].kind == ClassFile::Kind::kUnreadable) {
+          TraineeSummary unread;
+          unread.error = recordings[i].note;
+          return SummaryText(unread);
+        }
+        return SummaryText(DebriefTrainee(work[i]));
+      },
+      [&](std::size_t i, JobResult&& result) {
+        std::optional<TraineeSummary> summary = ParseSummary(result.text);
+        if (!summary) {
+          summary.emplace();
+          summary->error = Escaped(trainees[i].recording) + ": " +
+                           (result.failure.empty() ? "its worker sent no summary" : result.failure);
+        }
+        trainees[i].summary = std::move(*summary);
+      });
+
+  int status = 0;
+  for (ClassTrainee& t : trainees) {
+    // The rest of the class still shows; the index lists the error too.
+    if (!t.summary.error.empty())
+      std::fprintf(stderr, "krenot-debrief: %s\n", t.summary.error.c_str());
+    if (t.summary.outcome == TraineeSummary::Outcome::kFailed) t.page.clear();
+    if (!t.summary.pageError.empty()) {
+      std::fprintf(stderr, "krenot-debrief: %s\n", t.summary.pageError.c_str());
+      status = kOutputFailedStatus;
+    }
+  }
+  const std::vector<Scenario> scenarios = GroupByScenario(trainees);
+  std::set<std::string> written;
+  const auto put = [&](const std::string& name, const std::string& text) {
+    written.insert(name);
+    if (WritePage(text, output + "/" + name) != 0) status = kOutputFailedStatus;
+  };
+  put(kClassIndexName, ClassIndex(className, trainees, scenarios, skipped));
+  put(std::string(kClassCsvName), ClassCsv(trainees, scenarios));
+  for (const ClassTrainee& t : trainees) written.insert(t.page);
+  // An earlier class's pages that this one did not write again would link to nothing.
+  for (const std::string& name : earlier)
+    if (!written.count(name)) std::filesystem::remove(output + "/" + name, ec);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +205,8 @@ int main(int argc, char** argv) {
   line.Value("--exercise", exerciseFile);
   line.Value("-o", output);
   line.Flag("--force", force);
+  std::optional<std::string> jobsText;
+  line.Value("--jobs", jobsText);
   line.Script(script, false);
   if (const std::optional<int> status = line.Parse(argc, argv)) return *status;
   if (force && !output) return line.UsageError("--force goes with -o");
@@ -129,6 +217,20 @@ int main(int argc, char** argv) {
     return line.UsageError("--class plays each recording's own exercise, not --exercise");
   if (seed && exerciseFile) return line.UsageError("--seed goes against the exercise's own seed");
   if (!classFolder && !script) return line.UsageError("a script or --class DIR is needed");
+  if (classFolder && !output)
+    return line.UsageError("--class writes a folder of pages, which -o OUT names");
+  if (classFolder && force)
+    return line.UsageError(
+        "--force does not go with --class: OUT is new or holds an earlier class's pages");
+  if (jobsText && !classFolder) return line.UsageError("--jobs goes with --class");
+  std::optional<int> jobs;
+  if (jobsText) {
+    const std::optional<std::int64_t> n = ParseDigits(*jobsText, 3);
+    if (!n || *n < 1 || *n > kMostJobs)
+      return line.UsageError("--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) +
+                             ", not " + Quoted(*jobsText));
+    jobs = static_cast<int>(*n);
+  }
   SetDataDirectories(ToolDataFolders());
   // Once for the whole class, rather than as every recording's own error.
   if (const std::optional<int> status = CheckDataFiles("krenot-debrief")) return *status;
@@ -147,21 +249,5 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!std::filesystem::is_directory(*classFolder, ec))
     return line.UsageError("'" + Escaped(*classFolder) + "' is not a folder");
-  const std::vector<std::string> files = Recordings(*classFolder);
-  if (files.empty()) {
-    std::fprintf(stderr, "krenot-debrief: no recordings in '%s'\n", Escaped(*classFolder).c_str());
-    return 2;
-  }
-  if (!OutputAllowed(output, files, force)) return 2;
-  std::vector<ClassMember> members;
-  for (const std::string& file : files) {
-    ClassMember m;
-    m.file = file;
-    m.name = Stem(file);
-    m.replayed = Debrief(file, std::nullopt, std::nullopt, m.session, m.error);
-    // The rest of the class still shows; the page lists the error too.
-    if (!m.replayed) std::fprintf(stderr, "krenot-debrief: %s\n", m.error.c_str());
-    members.push_back(std::move(m));
-  }
-  return WritePage(ClassPage(members, Escaped(*classFolder)), output);
+  return DebriefClass(*classFolder, *output, jobs ? *jobs : AvailableCores());
 }

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/message_text.h"
+#include "tools/debrief/class_csv.h"
 #include "tools/debrief/session_page.h"
 
 namespace {
@@ -63,4 +65,33 @@ std::optional<std::string> PageOutputProblem(const std::string& output,
   if (!S_ISREG(target.st_mode) || target.st_size == 0 || force) return std::nullopt;
   if (IsDebriefPage(FileStart(output))) return std::nullopt;
   return Named(output) + " exists and is not a debrief page; --force overwrites it";
+}
+
+std::optional<std::string> ClassOutputProblem(const std::string& folder,
+                                              std::vector<std::string>& earlier) {
+  struct stat target {};
+  if (stat(folder.c_str(), &target) != 0) return std::nullopt;  // a new folder
+  if (!S_ISDIR(target.st_mode))
+    return Named(folder) + " is not a folder; --class writes a folder of pages, which -o names";
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    names.push_back(entry.path().filename().string());
+  if (ec) return "cannot read the folder " + Named(folder) + ": " + ec.message();
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const std::string path = folder + "/" + name;
+    struct stat file {};
+    const bool regular = lstat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode);
+    const std::string start = regular ? FileStart(path) : "";
+    const bool page =
+        name.size() > 5 && name.compare(name.size() - 5, 5, ".html") == 0 && IsDebriefPage(start);
+    const bool grades = name == kClassCsvName && start.rfind(kClassCsvStart, 0) == 0;
+    if (!page && !grades)
+      return Named(folder) + " holds " + Named(name) +
+             ", which is no page of an earlier class; -o takes a new folder or an earlier "
+             "class's";
+    earlier.push_back(name);
+  }
+  return std::nullopt;
 }

@@ -18,3 +18,10 @@ bool IsDebriefPage(std::string_view text);
 std::optional<std::string> PageOutputProblem(const std::string& output,
                                              const std::vector<std::string>& recordings,
                                              bool force);
+
+// Where a class's pages may go: a folder that does not exist yet, or one that holds nothing but
+// the pages of an earlier class (the index and the trainees' pages, each with its maker's mark,
+// and the grades' CSV), which the new ones replace. Nothing when it may; otherwise the problem
+// as one line naming the folder. earlier receives the names of the earlier class's files.
+std::optional<std::string> ClassOutputProblem(const std::string& folder,
+                                              std::vector<std::string>& earlier);

@@ -10,6 +10,7 @@
 #include "program/session_setup.h"
 #include "run/selections.h"
 #include "tools/debrief/html_text.h"
+#include "tools/debrief/other_answers.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ class Collector : public GameWatcher {
     DayDebrief& day = Day(report.day);
     day.report = report;
     day.truth = ReadDayTruth();
+    day.defaultGrade = GradeOfAnswers(DefaultAnswers(), report);
     truthRead_.push_back(report.day);
   }
 

@@ -30,6 +30,8 @@ struct DayDebrief {
   std::int32_t day = 0;
   // Absent when the session stopped before the day's report was scored.
   std::optional<DayReport> report;
+  // With the report: the grade the first option of every question would have scored that day.
+  Real defaultGrade = 0;
   DayTruth truth;
   std::vector<ActionRecord> actions;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/message_text.h"
 #include "report/grades.h"
 #include "report/item_points.h"
 #include "report/square_scan.h"
@@ -412,11 +413,11 @@ const WorldState* CityOf(const SessionDebrief& session) {
   return session.days.empty() ? nullptr : &session.days.front().truth.world;
 }
 
-std::string PageStart(const std::string& title, const WorldState* city) {
+std::string PageStart(const std::string& title, const WorldState* city, const std::string& style) {
   return "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\"/>\n" +
          std::string(kPageMarker) +
          "\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>" +
-         Escape(title) + "</title>\n<style>\n" + kStyle + PaletteStyle() +
+         Escape(title) + "</title>\n<style>\n" + kStyle + PaletteStyle() + style +
          "</style>\n</head>\n<body>\n" + (city ? CityDefinition(*city) : "");
 }
 
@@ -471,8 +472,15 @@ std::string SessionSections(const SessionDebrief& session, const std::string& so
   return out;
 }
 
-std::string SessionPage(const SessionDebrief& session, const std::string& source) {
-  return PageStart("КРЕНОТ: разбор сессии " + session.name, CityOf(session)) +
-         "<h1>КРЕНОТ: разбор сессии «" + Escape(session.name) + "»</h1>\n" +
-         SessionSections(session, source, "") + PageEnd();
+std::string SessionPage(const SessionDebrief& session, const std::string& source,
+                        const PageContext& context) {
+  std::string out = PageStart("КРЕНОТ: разбор сессии " + session.name, CityOf(session)) +
+                    "<h1>КРЕНОТ: разбор сессии «" + Escape(session.name) + "»</h1>\n";
+  if (!context.back.empty())
+    out += "<p class=\"back\"><a href=\"" + Escape(context.back) + "\">← к разбору группы «" +
+           Escape(context.className) + "»</a></p>\n";
+  if (!context.damage.empty())
+    out += "<p class=\"error\">Запись повреждена: " + Escape(Escaped(context.damage)) +
+           ". Разбор доходит до этой строки.</p>\n";
+  return out + SessionSections(session, source, "") + PageEnd();
 }

@@ -14,8 +14,9 @@ inline constexpr std::string_view kPageMarker =
     "<meta name=\"generator\" content=\"krenot-debrief\"/>";
 
 // From the doctype to the opening of the body, with the style and, when a world is given, the
-// city's drawing that every map uses.
-std::string PageStart(const std::string& title, const WorldState* city);
+// city's drawing that every map uses; style adds to the page's own.
+std::string PageStart(const std::string& title, const WorldState* city,
+                      const std::string& style = "");
 std::string PageEnd();
 
 // The sections of one session: its summary with the chart of grades, then every day. Their ids
@@ -30,5 +31,14 @@ std::string SummaryId(const std::string& prefix);
 // The world to draw the city from: the first day's, or none for a session without a day.
 const WorldState* CityOf(const SessionDebrief& session);
 
+// What a trainee's page in a class's folder adds: the way back to the class's index, and the
+// error that cut the recording short, if one did. The page of one session has neither.
+struct PageContext {
+  std::string back;       // the index's address beside the page
+  std::string className;  // as the index names the class
+  std::string damage;     // one line
+};
+
 // A whole page for one session.
-std::string SessionPage(const SessionDebrief& session, const std::string& source);
+std::string SessionPage(const SessionDebrief& session, const std::string& source,
+                        const PageContext& context = {});

@@ -1,7 +1,8 @@
 // krenot-figures: the performance figures of the game, printed (never checked against limits).
 //   bytes the ncursesw backend sends for the commonest screen changes, next to the least a
 //   terminal needs for the cells that changed; CPU time while the game waits for a key; time from
-//   start to the first drawn frame; peak memory of thirty days played.
+//   start to the first drawn frame; peak memory of thirty days played. With --class, the
+//   figures of a class's debrief instead (class_figures.h).
 // Run from the build folder: build/krenot-figures (it finds krenot-replay beside itself).
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/figures/class_figures.h"
 #include "tools/figures/least_bytes.h"
 #include "tools/figures/pty_game.h"
 
@@ -238,9 +240,14 @@ void Machine() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--game-child") == 0) return GameChildMain();
+  if (argc == 2 && std::strcmp(argv[1], "--class") == 0) {
+    Machine();
+    ClassFigures((std::filesystem::path(Program()).parent_path() / "krenot-debrief").string());
+    return 0;
+  }
   showBytes = argc == 2 && std::strcmp(argv[1], "--show-bytes") == 0;
   if (argc > 1 && !showBytes) {
-    std::fprintf(stderr, "usage: krenot-figures [--show-bytes]\n");
+    std::fprintf(stderr, "usage: krenot-figures [--show-bytes | --class]\n");
     return 2;
   }
   Machine();
