@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "encoding/cp866.h"
 #include "platform/message_text.h"
 
 namespace {
@@ -228,6 +229,10 @@ std::optional<std::int32_t> RecordedSeed(std::string_view script) {
   return ParseSeed(script.substr(digits, end - digits));
 }
 
+bool HasSeedLine(std::string_view script) {
+  return IsSeedLine(script);
+}
+
 std::optional<std::string> RecordingFieldLine(std::string_view name, std::string_view value) {
   if (!IsFieldName(name) || value.find_first_of("\r\n") != std::string_view::npos)
     return std::nullopt;
@@ -263,4 +268,19 @@ std::optional<std::int64_t> KeyLineTime(std::string_view line) {
   // The comment follows the key's token, after a blank.
   if (at == std::string_view::npos || at == 0 || !IsSpace(line[at - 1])) return std::nullopt;
   return ParseDigits(line.substr(at + mark.size()), kTimeDigits);
+}
+
+std::string NameProblem(std::string_view name) {
+  if (name.empty()) return "is empty";
+  // Escaped writes out every control character and every byte outside a UTF-8 character.
+  if (Escaped(name) != name) return "holds a control character or a byte that is not UTF-8";
+  if (TextLength(name) > kMaxNameCharacters)
+    return "is longer than " + std::to_string(kMaxNameCharacters) + " characters";
+  return {};
+}
+
+std::optional<std::string> RecordedName(std::string_view script) {
+  for (RecordingField& field : RecordingFields(script))
+    if (field.name == "name") return std::move(field.value);
+  return std::nullopt;
 }
