@@ -635,7 +635,9 @@ test('?exercise=NAME shows its title and briefing as text and plays it, its reco
        assert.equal(lines[0], `# seed ${entry.seed}`);
        assert.deepEqual(lines.slice(1, 1 + fileLines.length),
                         fileLines.map((line) => `# exercise: ${line}`));
-       assert.deepEqual(lines.slice(1 + fileLines.length), Tokens(kWeatherKeys));
+       // The keys, each with its time.
+       assert.deepEqual(lines.slice(1 + fileLines.length).map((line) => line.replace(/ # t=\d+$/, '')),
+                        Tokens(kWeatherKeys));
        // The recording alone replays the exercise's game.
        const replay = Replay(recording, null, []);
        assert.deepEqual([replay.text, replay.attr], [cells.text, cells.attr]);
