@@ -59,6 +59,37 @@ constexpr const char* kUsage =
     "  --help         print this text\n"
     "  --version      print the version\n";
 
+// The session's recording: a new FILE (with --resume --at, the session gone on from), or the
+// resumed FILE itself to append to. Nothing when it cannot be had, problem saying why.
+std::unique_ptr<SessionRecording> OpenRecording(
+    const std::optional<std::string>& record, bool force, const std::optional<std::string>& resume,
+    const std::optional<std::string>& name, const Resumption& resumption,
+    const ExerciseFile& exercise, std::string& problem) {
+  const std::int64_t lastTime = LastKeyTime(resumption.replayed);
+  if (!record)
+    return SessionRecording::Append(*resume, resumption.recording.seed, lastTime, problem);
+  // A folder or a FIFO of that name is refused by the recording itself, which says what it is.
+  std::error_code ignored;
+  if (!force && std::filesystem::is_regular_file(*record, ignored)) {
+    problem = "'" + *record + "' exists already; --force overwrites it";
+    return nullptr;
+  }
+  if (resume && std::filesystem::equivalent(*record, *resume, ignored)) {
+    problem = "--record NEW is to be another file than '" + Escaped(*resume) + "'";
+    return nullptr;
+  }
+  std::unique_ptr<SessionRecording> recording = SessionRecording::Create(*record, force, problem);
+  if (!recording) return nullptr;
+  if (resume) {
+    recording->SetHeader(ResumedHeader(resumption.recording.header, name));
+    recording->ContinueFrom(lastTime);
+  } else {
+    recording->SetHeader((name ? NameHeaderLine(*name) : "") +
+                         (exercise.exercise ? ExerciseHeaderLines(exercise.text) : ""));
+  }
+  return recording;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,38 +156,13 @@ int main(int argc, char** argv) {
   // The file is made before the terminal is taken: a session that could not be kept is not
   // started.
   std::unique_ptr<SessionRecording> recording;
-  if (record) {
-    // A folder or a FIFO of that name is refused by the recording itself, which says what it is.
-    std::error_code ignored;
-    if (!force && std::filesystem::is_regular_file(*record, ignored)) {
-      std::fprintf(stderr, "krenot: '%s' exists already; --force overwrites it\n", record->c_str());
-      return 2;
-    }
-    if (resume && std::filesystem::equivalent(*record, *resume, ignored)) {
-      std::fprintf(stderr, "krenot: --record NEW is to be another file than '%s'\n",
-                   Escaped(*resume).c_str());
-      return 2;
-    }
-    recording = SessionRecording::Create(*record, force, problem);
+  if (record || resume) {
+    recording = OpenRecording(record, force, resume, name, resumption, exercise, problem);
     if (!recording) {
       std::fprintf(stderr, "krenot: %s\n", problem.c_str());
       return 2;
     }
-    if (resume) {
-      recording->SetHeader(ResumedHeader(resumption.recording.header, name));
-      recording->ContinueFrom(LastKeyTime(resumption.replayed));
-    } else {
-      recording->SetHeader((name ? NameHeaderLine(*name) : "") +
-                           (exercise.exercise ? ExerciseHeaderLines(exercise.text) : ""));
-    }
-  } else if (resume) {
-    recording = SessionRecording::Append(*resume, resumption.recording.seed,
-                                         LastKeyTime(resumption.replayed), problem);
-    if (!recording) {
-      std::fprintf(stderr, "krenot: %s\n", problem.c_str());
-      return 2;
-    }
-    record = resume;
+    if (!record) record = resume;
   }
   // A limit on the size of files then fails a write, which stops the game with a message,
   // instead of killing it.
