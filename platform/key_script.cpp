@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "encoding/cp866.h"
 #include "platform/message_text.h"
 
 namespace {
@@ -262,4 +263,19 @@ std::optional<std::int64_t> KeyLineTime(std::string_view line) {
   // The comment follows the key's token, after a blank.
   if (at == std::string_view::npos || at == 0 || !IsSpace(line[at - 1])) return std::nullopt;
   return ParseDigits(line.substr(at + mark.size()), kTimeDigits);
+}
+
+std::string NameProblem(std::string_view name) {
+  if (name.empty()) return "is empty";
+  // Escaped writes out every control character and every byte outside a UTF-8 character.
+  if (Escaped(name) != name) return "holds a control character or a byte that is not UTF-8";
+  if (TextLength(name) > kMaxNameCharacters)
+    return "is longer than " + std::to_string(kMaxNameCharacters) + " characters";
+  return {};
+}
+
+std::optional<std::string> RecordedName(std::string_view script) {
+  for (RecordingField& field : RecordingFields(script))
+    if (field.name == "name") return std::move(field.value);
+  return std::nullopt;
 }

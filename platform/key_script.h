@@ -103,3 +103,13 @@ std::vector<RecordingField> RecordingFields(std::string_view script);
 std::string KeyTimeComment(std::int64_t milliseconds);
 // The time one line of a recording gives its key; nothing for a line without one.
 std::optional<std::int64_t> KeyLineTime(std::string_view line);
+
+// The trainee's name, a field "# name: NAME" after the seed line: at most this many characters,
+// of printable UTF-8 (no line break, no control character).
+inline constexpr int kMaxNameCharacters = 60;
+// What is wrong with a name as a recording's field, as words that follow it ("is empty", "is
+// longer than 60 characters", "holds a control character or a byte that is not UTF-8"); empty
+// for a good one.
+std::string NameProblem(std::string_view name);
+// The name a recording carries: its first name field; nothing when it carries none.
+std::optional<std::string> RecordedName(std::string_view script);

@@ -90,6 +90,42 @@ std::unique_ptr<SessionRecording> SessionRecording::Create(const std::string& pa
       new SessionRecording(fd, path, existed, std::move(clock)));
 }
 
+std::unique_ptr<SessionRecording> SessionRecording::Append(const std::string& path,
+                                                           std::int32_t seed, std::int64_t lastTime,
+                                                           std::string& problem, KeyClock clock) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && !(problem = NotAFile(path, info.st_mode)).empty())
+    return nullptr;
+  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    problem = "cannot write '" + path + "': " + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat opened {};
+  const off_t end = fstat(fd, &opened) == 0 ? lseek(fd, 0, SEEK_END) : -1;
+  if (end < 0 || !(problem = NotAFile(path, opened.st_mode)).empty()) {
+    if (problem.empty()) problem = "cannot write '" + path + "': " + std::strerror(errno);
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The descriptor is for writing only; the last byte is read through another.
+  char last = '\n';
+  if (const int reader = end > 0 ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+      reader >= 0) {
+    if (pread(reader, &last, 1, end - 1) != 1) last = '\n';
+    close(reader);
+  }
+  std::unique_ptr<SessionRecording> recording(
+      new SessionRecording(fd, path, true, std::move(clock)));
+  recording->emptied_ = true;
+  recording->written_ = end;
+  recording->seed_ = seed;
+  if (last != '\n') recording->lead_ = "\n";
+  recording->ContinueFrom(lastTime);
+  return recording;
+}
+
 SessionRecording::~SessionRecording() {
   if (fd_ >= 0) close(fd_);
 }
@@ -117,13 +153,15 @@ void SessionRecording::Write(const std::string& text, bool fromStart) {
     }
     written_ = 0;
   }
-  if (!WriteAll(fd_, text)) {
+  const std::string written = lead_ + text;
+  if (!WriteAll(fd_, written)) {
     problem_ = "writing '" + path_ + "' failed: " + std::strerror(errno);
     // A part of a line would replay as a bad token, or as another key.
     if (ftruncate(fd_, written_) == 0) lseek(fd_, written_, SEEK_SET);
     return;
   }
-  written_ += static_cast<std::int64_t>(text.size());
+  written_ += static_cast<std::int64_t>(written.size());
+  lead_.clear();
 }
 
 void SessionRecording::Seed(std::int32_t seed) {
@@ -136,8 +174,21 @@ void SessionRecording::Seed(std::int32_t seed) {
 }
 
 void SessionRecording::Key(const KeyPress& key) {
-  lastTime_ = std::max(lastTime_, clock_() - start_);
-  const std::string line = KeyScriptToken(key) + KeyTimeComment(lastTime_) + "\n";
+  lastTime_ = std::max(lastTime_, continued_ + clock_() - start_);
+  KeyLine(KeyScriptToken(key) + KeyTimeComment(lastTime_) + "\n");
+}
+
+void SessionRecording::ContinueFrom(std::int64_t lastTime) {
+  continued_ = lastTime;
+  lastTime_ = std::max(lastTime_, lastTime);
+}
+
+void SessionRecording::Replayed(const KeyPress& key, std::optional<std::int64_t> time) {
+  if (time) lastTime_ = std::max(lastTime_, *time);
+  KeyLine(KeyScriptToken(key) + (time ? KeyTimeComment(*time) : "") + "\n");
+}
+
+void SessionRecording::KeyLine(const std::string& line) {
   if (!seed_) beforeSeed_ += line;
   Write(line);
 }

@@ -33,6 +33,13 @@ class SessionRecording {
   static std::unique_ptr<SessionRecording> Create(const std::string& path, bool overwrite,
                                                   std::string& problem,
                                                   KeyClock clock = MonotonicMilliseconds);
+  // To the end of the recording at path, which goes on: its seed line and header stay as they
+  // are, the keys follow whatever it holds and their times go on from lastTime (ContinueFrom).
+  // Nothing is written before the first key or the last line; a file that does not end with a
+  // line break gets one first. A path that is no ordinary file is refused as by Create.
+  static std::unique_ptr<SessionRecording> Append(const std::string& path, std::int32_t seed,
+                                                  std::int64_t lastTime, std::string& problem,
+                                                  KeyClock clock = MonotonicMilliseconds);
   ~SessionRecording();
   SessionRecording(const SessionRecording&) = delete;
   SessionRecording& operator=(const SessionRecording&) = delete;
@@ -43,6 +50,12 @@ class SessionRecording {
   // Field lines that follow the seed line (the exercise a session plays); given before the seed.
   void SetHeader(std::string lines) { header_ = std::move(lines); }
   void Key(const KeyPress& key);
+  // A session goes on from a recorded one whose last key came at lastTime: a key read this many
+  // milliseconds after the recording was made is timed lastTime + those.
+  void ContinueFrom(std::int64_t lastTime);
+  // A key of the recorded session, played again: written as Key writes one, with the time it
+  // had (none when it had none).
+  void Replayed(const KeyPress& key, std::optional<std::int64_t> time);
   // The last line, saying how the session ended ("end", "window", "signal 15").
   void End(std::string_view how);
   static std::string EndingLine(std::string_view how);
@@ -73,9 +86,12 @@ class SessionRecording {
         existed_(existed) {}
   // Appends text, or writes it over everything from the start.
   void Write(const std::string& text, bool fromStart = false);
+  void KeyLine(const std::string& line);
 
   KeyClock clock_;
   std::int64_t start_ = 0;
+  // Added to the clock's time of a key: the last time of the session gone on from.
+  std::int64_t continued_ = 0;
   // The time of the last key: a clock that stepped back gives the next key the same one.
   std::int64_t lastTime_ = 0;
   bool toFile_ = false;
@@ -88,6 +104,8 @@ class SessionRecording {
   std::optional<std::int32_t> seed_;
   std::string header_;
   std::string beforeSeed_;
+  // Goes in front of the first text written: the line break an appended file lacks.
+  std::string lead_;
   std::string text_;
   std::string problem_;
 };

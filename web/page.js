@@ -2,9 +2,9 @@
 
 // The page around the game: starts the module once the font is there, hands it the keys, draws
 // its frames (and mirrors them as text for screen readers), offers the session so far as a
-// recording, and shows when the game has ended. With ?exercise=NAME it shows the exercise's title
-// and briefing from the site's index above the screen, and no help line when the exercise has
-// none.
+// recording under the trainee's name, and shows when the game has ended. With ?exercise=NAME it
+// shows the exercise's title and briefing from the site's index above the screen, and no help
+// line when the exercise has none.
 // Test hooks: krenotCells() gives the screen as shown, krenotState() where the game is.
 (() => {
   const canvas = document.getElementById('screen');
@@ -159,8 +159,35 @@
     downloadButton.disabled = false;
   }
 
+  // The trainee's name, asked before each download (the last one offered again) and carried by
+  // the recording as the terminal's --name puts it, right after the seed line: one line of at
+  // most 60 characters without control characters. Cancel or an empty answer downloads without.
+  let traineeName = '';
+  function askName() {
+    let question = 'Имя обучаемого для записи сеанса (можно оставить пустым):';
+    for (;;) {
+      const answer = window.prompt(question, traineeName);
+      if (answer === null) return '';
+      const name = answer.trim();
+      if (/[\u0000-\u001f\u007f-\u009f]/.test(name)) {
+        question = 'В имени не должно быть управляющих символов. Имя обучаемого:';
+      } else if ([...name].length > 60) {
+        question = 'Имя длиннее 60 знаков. Имя обучаемого:';
+      } else {
+        traineeName = name;
+        return name;
+      }
+    }
+  }
+
+  function withName(text, name) {
+    if (name === '') return text;
+    const end = text.indexOf('\n') + 1;
+    return `${text.slice(0, end)}# name: ${name}\n${text.slice(end)}`;
+  }
+
   downloadButton.addEventListener('click', () => {
-    const text = Module.UTF8ToString(Module._krenot_recording());
+    const text = withName(Module.UTF8ToString(Module._krenot_recording()), askName());
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
     link.download =

@@ -248,6 +248,49 @@ test('a close asks first while keys are not downloaded, and not once they are', 
   await Close(game);
 });
 
+test('the download asks for the trainee\'s name, which the recording carries after its seed line',
+     async () => {
+       const game = await OpenGame('?seed=17');
+       await Press(game, kStartUpKeys);
+       const asked = [];
+       const answers = ['ж'.repeat(61), '  Анна Петрова  '];
+       game.page.on('dialog', (dialog) => {
+         asked.push({type: dialog.type(), message: dialog.message(), value: dialog.defaultValue()});
+         dialog.accept(answers.shift());
+       });
+       const [download] = await Promise.all([
+         game.page.waitForEvent('download'),
+         game.page.click('#download'),
+       ]);
+       const recording = fs.readFileSync(await download.path(), 'utf8');
+       assert.deepEqual(recording.split('\n').slice(0, 3), ['# seed 17', '# name: Анна Петрова',
+                                                           recording.split('\n')[2]]);
+       assert.match(recording.split('\n')[2], /^Space # t=\d+$/);
+       // Sixty characters, not bytes: the longer name is asked for again.
+       assert.deepEqual(asked.map((a) => a.type), ['prompt', 'prompt']);
+       assert.equal(asked[0].value, '');
+       assert.match(asked[1].message, /длиннее 60/);
+       // A comment to the replay: the same keys, the same screen.
+       const cells = await Cells(game);
+       const replay = Replay(recording, 17, []);
+       assert.deepEqual([cells.text, cells.attr], [replay.text, replay.attr]);
+
+       // The next download offers the name again; Cancel leaves it out.
+       game.page.removeAllListeners('dialog');
+       game.page.on('dialog', (dialog) => {
+         asked.push({value: dialog.defaultValue()});
+         dialog.dismiss();
+       });
+       const [second] = await Promise.all([
+         game.page.waitForEvent('download'),
+         game.page.click('#download'),
+       ]);
+       assert.equal(asked[2].value, 'Анна Петрова');
+       assert.match(fs.readFileSync(await second.path(), 'utf8'), /^# seed 17\nSpace # t=\d+\n/);
+       assert.deepEqual(game.errors, []);
+       await Close(game);
+     });
+
 test('a day played to its report with many keys ends on the replayed screen', async () => {
   // Keys in a fixed pseudo-random order, End left out: the game goes on through menus, maps,
   // tables and the report's screens, where the deepest key reads wait.
@@ -666,6 +709,9 @@ test('?exercise=NAME shows its title and briefing as text and plays it, its reco
                         fileLines.map((line) => `# exercise: ${line}`));
        // Each key with its time after it.
        assert.deepEqual(lines.slice(1 + fileLines.length).map((line) => line.split(' # t=')[0]),
+
+       // The keys, each with its time.
+       assert.deepEqual(lines.slice(1 + fileLines.length).map((line) => line.replace(/ # t=\d+$/, '')),
                         Tokens(kWeatherKeys));
        // The recording alone replays the exercise's game.
        const replay = Replay(recording, null, []);
