@@ -707,9 +707,6 @@ test('?exercise=NAME shows its title and briefing as text and plays it, its reco
        assert.equal(lines[0], `# seed ${entry.seed}`);
        assert.deepEqual(lines.slice(1, 1 + fileLines.length),
                         fileLines.map((line) => `# exercise: ${line}`));
-       // Each key with its time after it.
-       assert.deepEqual(lines.slice(1 + fileLines.length).map((line) => line.split(' # t=')[0]),
-
        // The keys, each with its time.
        assert.deepEqual(lines.slice(1 + fileLines.length).map((line) => line.replace(/ # t=\d+$/, '')),
                         Tokens(kWeatherKeys));
