@@ -258,6 +258,19 @@ TEST(DebriefClass, TheGradesGoToACsvThatASpreadsheetReadsAsItIs) {
                   "UTF-8 с меткой порядка байтов, разделитель «;», десятичная запятая"));
 }
 
+TEST(DebriefClass, TheNameARecordingCarriesIsShownBesideItsFilesOnEveryPage) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.File("c"));
+  folder.Write("c/a1.txt", "# seed 3\n# name: Анна <Петрова>\n" + kFirstAnswers + "End\n");
+  ASSERT_EQ(RunProcess(Debrief("--class " + folder.File("c") + " -o " + folder.File("out"))).status,
+            0);
+  EXPECT_TRUE(Has(folder.Read("out/index.html"), "Анна &lt;Петрова&gt; (a1)"));
+  EXPECT_TRUE(Has(folder.Read("out/class.csv"), "\nАнна <Петрова> (a1);3;;1;"));
+  const ProcessRun alone = RunProcess(Debrief(folder.File("c/a1.txt")));
+  EXPECT_TRUE(Has(alone.output, "Стажёр: Анна &lt;Петрова&gt;; запись: "))
+      << alone.output.substr(0, 400);
+}
+
 TEST(DebriefClass, TheOutputIsANewFolderOrOneOfAnEarlierClass) {
   TempFolder folder;
   std::filesystem::create_directory(folder.File("c"));

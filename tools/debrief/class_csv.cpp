@@ -30,7 +30,7 @@ std::string ClassCsv(const std::vector<ClassTrainee>& trainees,
     const std::string exercise = scenario.exercise ? scenario.exercise->title : "";
     for (const std::size_t t : scenario.trainees) {
       for (const DaySummary& d : trainees[t].summary.days) {
-        out += Field(trainees[t].name) + ";" + std::to_string(scenario.seed) + ";" +
+        out += Field(ShownName(trainees[t])) + ";" + std::to_string(scenario.seed) + ";" +
                Field(exercise) + ";" + std::to_string(d.day);
         for (int item = 1; item <= kReportItemCount; ++item) out += ";" + Number(d.points[item]);
         out += ";" + Number(d.grade) + ";" + Number(d.defaultGrade) + "\r\n";

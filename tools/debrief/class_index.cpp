@@ -25,8 +25,9 @@ constexpr const char* kIndexStyle =
 using Trainees = std::vector<ClassTrainee>;
 
 std::string NameLink(const ClassTrainee& t) {
-  if (t.page.empty()) return "<b>" + Escape(t.name) + "</b>";
-  return "<a href=\"" + Escape(t.page) + "\">" + Escape(t.name) + "</a>";
+  const std::string name = Escape(ShownName(t));
+  if (t.page.empty()) return "<b>" + name + "</b>";
+  return "<a href=\"" + Escape(t.page) + "\">" + name + "</a>";
 }
 
 const DaySummary* DayOf(const TraineeSummary& s, std::int32_t day) {

@@ -40,3 +40,7 @@ std::string ScenarioCell(const Scenario& scenario) {
   const std::string seed = std::to_string(scenario.seed);
   return scenario.exercise ? ExerciseName(*scenario.exercise) + ", " + seed : seed;
 }
+
+std::string ShownName(const ClassTrainee& t) {
+  return t.summary.trainee.empty() ? t.name : t.summary.trainee + " (" + t.name + ")";
+}

@@ -18,6 +18,10 @@ struct ClassTrainee {
   TraineeSummary summary;
 };
 
+// The trainee as the class pages name one: the recorded name with the file's beside it, or the
+// file's alone.
+std::string ShownName(const ClassTrainee& t);
+
 // A seed played without an exercise, or an exercise (on its own seed: an exercise's days are not
 // its seed's, so trainees share a scenario only within one exercise, the same in every value).
 struct Scenario {

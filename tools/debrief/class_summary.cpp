@@ -115,6 +115,7 @@ std::vector<DayEvent> DayEvents(const DayDebrief& day) {
 TraineeSummary Summarize(const SessionDebrief& session) {
   TraineeSummary s;
   s.seed = session.seed;
+  s.trainee = session.trainee;
   if (session.exercise) {
     for (std::size_t i = 0; i < session.exercise->expectations.size(); ++i)
       s.met.push_back(i < session.expectations.size() && session.expectations[i].met);
@@ -139,6 +140,7 @@ std::string SummaryText(const TraineeSummary& s) {
   if (!s.error.empty()) out += "error " + Encoded(s.error) + "\n";
   if (!s.pageError.empty()) out += "page-error " + Encoded(s.pageError) + "\n";
   out += "seed " + std::to_string(s.seed) + "\n";
+  if (!s.trainee.empty()) out += "trainee " + Encoded(s.trainee) + "\n";
   if (!s.exercise.empty()) out += "exercise " + Encoded(s.exercise) + "\n";
   if (!s.met.empty()) {
     out += "met ";
@@ -178,12 +180,14 @@ std::optional<TraineeSummary> ParseSummary(std::string_view text) {
           outcome = true;
         }
       if (!outcome) return std::nullopt;
-    } else if (key == "error" || key == "page-error" || key == "exercise" || key == "points") {
+    } else if (key == "error" || key == "page-error" || key == "exercise" || key == "points" ||
+               key == "trainee") {
       std::optional<std::string> decoded = Decoded(value);
       if (!decoded) return std::nullopt;
       std::string& into = key == "error"        ? s.error
                           : key == "page-error" ? s.pageError
                           : key == "exercise"   ? s.exercise
+                          : key == "trainee"    ? s.trainee
                                                 : s.exercisePoints;
       into = std::move(*decoded);
     } else if (key == "seed") {

@@ -44,6 +44,7 @@ struct TraineeSummary {
   std::string error;      // why it is damaged or failed, one line naming the file
   std::string pageError;  // its page could not be written, one line
   std::int32_t seed = 0;
+  std::string trainee;           // the name the recording carries; empty for none
   std::string exercise;          // the text of the exercise it played; empty for none
   std::vector<bool> met;         // each expectation of its exercise
   std::string exercisePoints;    // "15 из 18"

@@ -123,6 +123,7 @@ bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
   options.seed = chosen.seed;
   debrief.seedFrom = chosen.source;
   debrief.keys = static_cast<std::size_t>(KeyCount(steps));
+  debrief.trainee = RecordedName(script).value_or("");
 
   Collector collector(debrief);
   options.watcher = &collector;

@@ -38,6 +38,8 @@ struct DayDebrief {
 
 struct SessionDebrief {
   std::string name;
+  // The trainee's name the recording carries (krenot --name); empty when it carries none.
+  std::string trainee;
   std::int32_t seed = 0;
   // Where the seed came from: the recording's first line, the command line, or neither (0).
   using SeedFrom = SeedSource;

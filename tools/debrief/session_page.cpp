@@ -448,7 +448,9 @@ std::string SessionSections(const SessionDebrief& session, const std::string& so
   }
   std::string out =
       "<section class=\"summary\" id=\"" + SummaryId(prefix) + "\">\n<h2>" + Escape(session.name) +
-      ": итоги</h2>\n<p>Запись: " + Escape(source) + "; сценарий (seed) " + SeedText(session) +
+      ": итоги</h2>\n<p>" +
+      (session.trainee.empty() ? "Запись: " : "Стажёр: " + Escape(session.trainee) + "; запись: ") +
+      Escape(source) + "; сценарий (seed) " + SeedText(session) +
       "; клавиш: " + std::to_string(session.keys) +
       "; дней со справкой: " + std::to_string(grades.size()) + "; " +
       (session.ended ? "игра закончена клавишей End" : "запись обрывается, игра не закончена") +
