@@ -9,6 +9,7 @@
 #include "tools/debrief/exercise_section.h"
 #include "tools/debrief/html_text.h"
 #include "tools/debrief/page_pictures.h"
+#include "tools/debrief/player_section.h"
 #include "tools/debrief/session_labels.h"
 
 namespace {
@@ -474,5 +475,5 @@ std::string SessionSections(const SessionDebrief& session, const std::string& so
 std::string SessionPage(const SessionDebrief& session, const std::string& source) {
   return PageStart("КРЕНОТ: разбор сессии " + session.name, CityOf(session)) +
          "<h1>КРЕНОТ: разбор сессии «" + Escape(session.name) + "»</h1>\n" +
-         SessionSections(session, source, "") + PageEnd();
+         PlayerSection(session) + SessionSections(session, source, "") + PageEnd();
 }
