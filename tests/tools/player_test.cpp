@@ -25,6 +25,7 @@
 #include "tools/debrief/session_debrief.h"
 #include "tools/debrief/session_film.h"
 #include "tools/debrief/session_page.h"
+#include "world/dispersion.h"
 
 namespace {
 
@@ -325,6 +326,27 @@ TEST(PlayerFilm, TheTruthBesideTheScreenIsTheWorldsWhenTheActionStarts) {
   }
   // The first day's first action: the labs at their base.
   EXPECT_EQ(film.actions.front().truth.labs.front(), "ПСК 1: свободна, на базе");
+  EXPECT_TRUE(film.actions.front().truth.places.empty());
+  // The crew's action finds both labs out, each at the place it was sent to.
+  ASSERT_EQ(crew->truth.places.size(), 2u);
+  EXPECT_EQ(crew->truth.places[0].lab, 1);
+  EXPECT_EQ(crew->truth.places[1].lab, 2);
+
+  // The maps are the true concentrations at the action's minute, as the game computes them.
+  const WorldState saved = World;
+  World = session.days.front().truth.world;
+  for (const FilmAction* a : {crew, rest}) {
+    std::size_t cell = 0;
+    for (int y = kMapRows; y >= 1; --y) {
+      for (int x = 1; x <= kMapColumns; ++x, ++cell) {
+        const Concentrations c = ConcentrationAt(x, y, a->minute);
+        for (int j = 1; j <= kIngredientCount; ++j)
+          ASSERT_EQ(a->truth.maps[j].bins[cell], ConcentrationBin(c[j], World.ingredients[j].mpc))
+              << "at " << a->minute << ", (" << x << ", " << y << "), ingredient " << j;
+      }
+    }
+  }
+  World = saved;
 }
 
 TEST(PlayerPage, TheDaysMarkersNameActionsHiddenEventsDeadlinesAndTheReport) {

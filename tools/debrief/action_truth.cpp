@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "report/square_scan.h"
 #include "tools/debrief/html_text.h"
 #include "world/predicates.h"
+#include "world/weather.h"
 #include "world/world_state.h"
 
 namespace {
@@ -46,6 +48,30 @@ std::string LabLine(int l, std::int32_t t) {
   return who + "возвращается с задания (" + where + "), на базе в " + ClockText(lab.backAt);
 }
 
+// The true concentrations over the city at minute t, summed as the report sums them.
+OneBased<IngredientMap, kIngredientCount> MapsAt(std::int32_t t) {
+  const WeatherState weather = World.weather;
+  // The minute's weather once for the whole map, each source at its regime of the minute.
+  WeatherAt(t);
+  SourceMode mode;
+  for (int i = 1; i <= kSourceCount; ++i) mode[i] = RegimePeriod(i, t);
+  OneBased<IngredientMap, kIngredientCount> maps;
+  std::size_t cell = 0;
+  for (int y = kMapRows; y >= 1; --y) {
+    for (int x = 1; x <= kMapColumns; ++x, ++cell) {
+      const Concentrations c = ReportConcentrations(x, y, mode);
+      for (int j = 1; j <= kIngredientCount; ++j) {
+        const Real mpc = World.ingredients[j].mpc;
+        IngredientMap& map = maps[j];
+        map.bins[cell] = static_cast<std::uint8_t>(ConcentrationBin(c[j], mpc));
+        if (mpc > 0 && c[j] / mpc > map.peak) map.peak = c[j] / mpc;
+      }
+    }
+  }
+  World.weather = weather;
+  return maps;
+}
+
 }  // namespace
 
 ActionTruth ReadActionTruth() {
@@ -57,7 +83,17 @@ ActionTruth ReadActionTruth() {
   for (int k = 1; k <= kSourceCount; ++k)
     if (World.sources[k].regime[RegimePeriod(k, t)] > 1)
       truth.emissions.push_back(EmissionLine(k, t, day));
-  for (int l = 1; l <= kLabCount; ++l) truth.labs.push_back(LabLine(l, t));
+  for (int l = 1; l <= kLabCount; ++l) {
+    truth.labs.push_back(LabLine(l, t));
+    const MobileLab& lab = World.labs[l];
+    if (LabAvailable(l, t)) continue;
+    if (lab.task == 1) {
+      truth.places.push_back({l, lab.x, lab.y});
+    } else {
+      const EmissionSource& s = World.sources[lab.source];
+      truth.places.push_back({l, static_cast<int>(s.x), static_cast<int>(s.y)});
+    }
+  }
   truth.crew = CrewFree(t) ? "Бригада свободна"
                            : "Бригада на ССК " + std::to_string(World.crew.station) +
                                  ", ремонт до " + ClockText(World.crew.busyUntil);
@@ -72,5 +108,6 @@ ActionTruth ReadActionTruth() {
   } else {
     truth.rain = "Без дождя";
   }
+  truth.maps = MapsAt(t);
   return truth;
 }

@@ -6,7 +6,7 @@
 // The page holds, compressed (zlib, base64), #player-data: per frame its time, day, clock and
 // action, the actions with their truth and the days' markers; and #player-screens: the screens
 // as changes from key to key, in the format of tools/debrief/screen_deltas.h.
-// Test hook: krenotPlayer (go, frame, cells, text, timings), once the player is ready.
+// Test hook: krenotPlayer (go, frame, at, actions, cells, text, said, timings), once ready.
 (() => {
   const root = document.getElementById('player');
   if (root === null) return;
@@ -169,7 +169,62 @@
       row('Погода', [t.rain]);
       truthPanel.replaceChildren(
           element('h3', `Истина на ${clock(t.minute)}, ${action.day}${months}`),
-          element('p', `в начале действия «${action.name}»`, 'note'), table);
+          element('p', `в начале действия «${action.name}»`, 'note'), mapChooser(), map(t),
+          table);
+    }
+
+    // The chosen ingredient's true concentrations over the city, drawn as the day's maps are (the
+    // page's palette k0..k8 and its drawing of the city, #city), with the labs out on their tasks.
+    let ingredient = 0;
+    function mapChooser() {
+      const chooser = element('p', 'Карта: ', 'player-ingredients');
+      data.ingredients.forEach((name, j) => {
+        const button = element('button', name);
+        button.type = 'button';
+        button.setAttribute('aria-pressed', String(j === ingredient));
+        button.addEventListener('click', () => {
+          ingredient = j;
+          const a = shownTruth;
+          shownTruth = -2;
+          showTruth(a);
+        });
+        chooser.append(button);
+      });
+      return chooser;
+    }
+
+    function map(t) {
+      const bins = t.maps[ingredient];
+      const counts = new Array(9).fill(0);
+      for (const bin of bins) ++counts[Number(bin)];
+      const common = counts.indexOf(Math.max(...counts));
+      const runs = new Array(9).fill('');
+      for (let row = 0; row < 20; ++row) {
+        for (let column = 0; column < 30;) {
+          const bin = Number(bins[row * 30 + column]);
+          let end = column + 1;
+          while (end < 30 && Number(bins[row * 30 + end]) === bin) ++end;
+          if (bin !== common) runs[bin] += `M${column} ${row}h${end - column}v1h-${end - column}z`;
+          column = end;
+        }
+      }
+      let svg = `<rect class="k${common}" width="30" height="20"/>`;
+      runs.forEach((d, k) => {
+        if (d !== '') svg += `<path class="k${k}" d="${d}"/>`;
+      });
+      svg += '<use href="#city"/>';
+      for (const [lab, x, y] of t.places) {
+        svg += `<text x="${x - 0.5}" y="${20.5 - y + 0.35}" font-size="0.9" text-anchor="middle" ` +
+               `fill="#000" stroke="#fff" stroke-width="0.15" paint-order="stroke">П${lab}</text>`;
+      }
+      const name = data.ingredients[ingredient];
+      const figure = element('figure', undefined, 'player-map');
+      // Parsed as markup, the picture is an SVG one.
+      figure.innerHTML = `<svg class="map" viewBox="-0.2 -0.2 30.4 20.4" role="img">${svg}</svg>`;
+      figure.firstChild.setAttribute('aria-label', `${name}: до ${t.peaks[ingredient]} ПДК`);
+      figure.append(element('figcaption', `${name}: макс. ${t.peaks[ingredient]} ПДК; ` +
+                                          'П1, П2 — ПСК на задании'));
+      return figure;
     }
 
     // ---- the timelines: one a day, 6:00 to 22:00
@@ -197,7 +252,7 @@
         button.addEventListener('click', () => {
           pause();
           go(marker.frame);
-          canvas.focus();
+          canvas.focus({preventScroll: true});
         });
         track.append(button);
       }
@@ -368,6 +423,8 @@
       },
       frame: () => current,
       frames: () => count,
+      at: (n) => ({day: data.day[n], minute: data.minute[n], action: data.action[n], ms: ms[n]}),
+      actions: () => data.actions.map(({item, day, minute, first, end}) => ({item, day, minute, first, end})),
       cells: () => screen.cells(),
       text: () => document.getElementById('player-text').textContent.split('\n'),
       said: () => [...document.getElementById('player-changes').children].map((p) => p.textContent),

@@ -10,6 +10,7 @@
 #include "tools/debrief/exercise_section.h"
 #include "tools/debrief/html_text.h"
 #include "tools/debrief/session_labels.h"
+#include "tools/debrief/session_page.h"
 
 namespace {
 
@@ -126,9 +127,23 @@ std::string Strings(const std::vector<std::string>& values) {
 }
 
 std::string TruthJson(const ActionTruth& t) {
+  // A map as one digit a point, the class of its concentration, row by row from the north.
+  std::string maps = "[";
+  std::string peaks = "[";
+  for (int j = 1; j <= kIngredientCount; ++j) {
+    std::string digits;
+    for (const std::uint8_t bin : t.maps[j].bins) digits += static_cast<char>('0' + bin);
+    maps += (j > 1 ? ",\"" : "\"") + digits + "\"";
+    peaks += (j > 1 ? "," : "") + Fixed(t.maps[j].peak, 2);
+  }
+  std::string places = "[";
+  for (std::size_t i = 0; i < t.places.size(); ++i)
+    places += std::string(i ? "," : "") + "[" + std::to_string(t.places[i].lab) + "," +
+              std::to_string(t.places[i].x) + "," + std::to_string(t.places[i].y) + "]";
   return "{\"minute\":" + std::to_string(t.minute) + ",\"stations\":" + Strings(t.stations) +
          ",\"emissions\":" + Strings(t.emissions) + ",\"labs\":" + Strings(t.labs) +
-         ",\"crew\":" + JsonString(t.crew) + ",\"rain\":" + JsonString(t.rain) + "}";
+         ",\"crew\":" + JsonString(t.crew) + ",\"rain\":" + JsonString(t.rain) +
+         ",\"places\":" + places + "],\"maps\":" + maps + "],\"peaks\":" + peaks + "]}";
 }
 
 }  // namespace
@@ -198,7 +213,7 @@ std::vector<std::uint8_t> Deflated(std::string_view bytes) {
   std::vector<std::uint8_t> out(size);
   // Only a lack of memory fails here, which the program does not survive anyway.
   if (compress2(out.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-                static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
+                static_cast<uLong>(bytes.size()), 6) != Z_OK)
     std::abort();
   out.resize(size);
   return out;
@@ -268,6 +283,10 @@ std::string PlayerData(const SessionDebrief& session) {
             ",\"markers\":" + markers + "]}";
   }
   days += "]";
+  std::vector<std::string> ingredients;
+  if (const WorldState* city = CityOf(session))
+    for (int j = 1; j <= kIngredientCount; ++j)
+      ingredients.push_back(Trimmed(city->ingredients[j].name));
   // The glyph of each cell byte, as the browser build draws it.
   std::vector<std::int64_t> glyphs;
   for (int b = 0; b < 256; ++b)
@@ -280,5 +299,6 @@ std::string PlayerData(const SessionDebrief& session) {
          ",\"timed\":" + (film.timed ? "true" : "false") + ",\"glyphs\":" + Ints(glyphs) +
          ",\"ms\":" + Ints(ms) + ",\"day\":" + Ints(day) + ",\"minute\":" + Ints(minute) +
          ",\"action\":" + Ints(action) + ",\"columns\":" + Ints(columns) +
-         ",\"cursor\":" + Ints(cursor) + ",\"actions\":" + actions + ",\"days\":" + days + "}";
+         ",\"cursor\":" + Ints(cursor) + ",\"ingredients\":" + Strings(ingredients) +
+         ",\"actions\":" + actions + ",\"days\":" + days + "}";
 }
