@@ -421,15 +421,25 @@ TEST(PlayerPage, ThePageHoldsTheFilmCompressedWithItsScriptsAndFontInline) {
     EXPECT_TRUE(Has(page, std::string(file)));
   }
   EXPECT_TRUE(Has(std::string(kScreenScript), "class KrenotScreen"));
-  EXPECT_TRUE(Has(page, "@font-face{font-family:\"Krenot Mono\";src:url(data:font/woff2;base64,"))
-      << "the build had no font tools (scripts/deps.sh installs them)";
-  EXPECT_EQ(kPlayerFont.substr(0, 4), "wOF2");
   // The data: one glyph per byte, as the browser build draws the cells.
   const std::string data = PlayerData(session);
   EXPECT_TRUE(Has(data, "\"glyphs\":[32,9786,9787,")) << data.substr(0, 200);
   EXPECT_TRUE(Has(data, "\"frames\":" + std::to_string(session.film.frames.size()) +
                             ",\"keys\":" + std::to_string(session.film.frames.size())))
       << "End was the last key read";
+}
+
+TEST(PlayerPage, TheFontIsTheBrowserBuildsCutDownAndInline) {
+  if (kPlayerFont.empty())
+    GTEST_SKIP() << "the build had no font tools or no DejaVu Sans Mono (scripts/deps.sh)";
+  EXPECT_EQ(kPlayerFont.substr(0, 4), "wOF2");
+  const Recorded recorded;
+  const std::string page = SessionPage(Debriefed(recorded.text), "trainee.txt");
+  const std::vector<std::uint8_t> font(kPlayerFont.begin(), kPlayerFont.end());
+  EXPECT_TRUE(Has(page, "@font-face{font-family:\"Krenot Mono\";src:url(data:font/woff2;base64," +
+                            Base64(font) + ") format(\"woff2\")"));
+  // The code page's glyphs and little else: the browser build's font is some ten kilobytes.
+  EXPECT_LT(kPlayerFont.size(), 16u * 1024u);
 }
 
 TEST(PlayerPage, ASessionWithoutAScreenHasNoPlayer) {

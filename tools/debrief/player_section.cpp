@@ -68,7 +68,8 @@ std::string PlayerSection(const SessionDebrief& session) {
          kControls +
          "<p id=\"player-status\" class=\"player-status\"></p>\n<div class=\"player-body\">"
          "<div class=\"player-console\"><canvas id=\"player-screen\" tabindex=\"0\" "
-         "role=\"img\" aria-label=\"Экран стажёра 80×25\"></canvas></div>"
+         "role=\"application\" aria-label=\"Экран стажёра 80×25: ← → клавиша, PgUp PgDn действие, "
+         "Home End день, пробел — пуск и пауза\"></canvas></div>"
          "<aside id=\"player-truth\" class=\"player-truth\" aria-label=\"Истина\"></aside>"
          "</div>\n<div id=\"player-timelines\" class=\"player-timelines\"></div>\n" +
          kKey +

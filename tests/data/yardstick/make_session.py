@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the yardstick session to standard output: seed 3, thirty days, each day every
 main-menu action once (a field computation, a reference screen, a weather report, the station
-readings, a laboratory, a message to an enterprise, the repair crew, a break, the report filed by
-choice); End after the last report. One key a line with its time, as the game records them: a few seconds'
-thought before each action, a fraction of a second between its keys.
+readings, a laboratory, a message to an enterprise, the repair crew, a break, the report filed
+by choice); End after the last report; 3,999 keys. One key a line with its time, as the game
+records them: a few seconds' thought before each action, a fraction of a second between its
+keys.
 
     tests/data/yardstick/make_session.py build/krenot-replay > tests/data/yardstick/session.txt
 
@@ -61,7 +62,8 @@ def crew_keys(state):
     broken = [s for s, station in enumerate(state["stations"], 1) if not working(station, t)]
     busy = crew["station"] != 0 and t <= crew["busyUntil"]
     if not broken or busy or t > LAST_CREW_MINUTE:
-        return "Right*5 Enter Space Space"  # one of the crew's refusals, closed by a key
+        # One of the crew's refusals: its box, then the key after the action.
+        return "Right*5 Enter Space Space"
     return f"Right*5 Enter {STATION_MOVES[broken[0]]} Enter Space Space"
 
 
