@@ -2,13 +2,15 @@
 # Installs through apt-get the packages a command needs, when any is missing (Debian 12 or later,
 # Ubuntu 24.04 or later; elsewhere it says so and leaves the installing to the user):
 #   scripts/deps.sh play   playing: the compiler, CMake, Ninja, ncursesw, CLI11 (the programs'
-#                          command lines) and toml++ (the exercise files)
+#                          command lines), toml++ (the exercise files) and zlib (the debrief
+#                          page's session player)
 #   scripts/deps.sh test   also the test toolchain (the default): GoogleTest, Google Benchmark,
-#                          tmux, clang-format, clang with its libFuzzer runtime, and chromium,
-#                          which loads the debrief page headless in its test
-#   scripts/deps.sh web    also the browser build and its test: emscripten, node and npm, the font
-#                          and the tool that cuts it down, and playwright-core from npm in
-#                          build-web/node_modules (never a global install)
+#                          tmux, clang-format, clang with its libFuzzer runtime, chromium, which
+#                          loads the debrief page headless in its test, and the font with the
+#                          tool that cuts it down (the browser build's and the player's)
+#   scripts/deps.sh web    also the browser build and its test: emscripten, node and npm, and
+#                          playwright-core from npm in build-web/node_modules (never a global
+#                          install)
 # A need that releases name differently lists its names, the first the release offers is taken.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,13 +32,14 @@ offered() {
 }
 
 # Each need is one package, or "a|b" for names of the same thing in different releases.
-needs=(g++ cmake ninja-build "libncurses-dev|libncursesw5-dev" libcli11-dev libtomlplusplus-dev)
+needs=(g++ cmake ninja-build "libncurses-dev|libncursesw5-dev" libcli11-dev libtomlplusplus-dev
+  zlib1g-dev)
 if [ "$mode" != play ]; then
   needs+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang-format clang
-    "chromium|chromium-browser")
+    "chromium|chromium-browser" fonts-dejavu-core python3-fonttools python3-brotli)
 fi
 if [ "$mode" = web ]; then
-  needs+=(emscripten fonts-dejavu-core python3-fonttools python3-brotli)
+  needs+=(emscripten)
   # A machine may bring its own node with npm inside; Debian's packages are only the fallback.
   command -v node >/dev/null 2>&1 || needs+=(nodejs)
   command -v npm >/dev/null 2>&1 || needs+=(npm)

@@ -78,7 +78,7 @@ TEST(DebriefExercise, ThePageShowsTheExpectationsMetAndMissedAndTheTotal) {
 
   const std::string page = SessionPage(session, "trainee.txt");
   EXPECT_EQ(HtmlProblem(page), "");
-  EXPECT_FALSE(Has(page, "<script")) << "the title is text";
+  EXPECT_FALSE(Has(page, "<script>alert")) << "the title is text";
   const std::string section = ExerciseSectionOf(page);
   EXPECT_TRUE(Has(section, "<h2>Упражнение «Авария &lt;script&gt;alert(1)&lt;/script&gt;»</h2>"));
   EXPECT_TRUE(Has(section, "Сегодня &amp; завтра:<br/>\nпроверьте предприятие 4."));

@@ -423,9 +423,13 @@ TEST(Debrief, ThePageIsWellFormedAndSelfContained) {
   SetDataDirectories({KRENOT_DATA_DIR});
   const std::string page = Debriefed(recorded.text, session);
   EXPECT_EQ(HtmlProblem(page), "");
-  for (const char* outside : {"<script", "<link", "<img", "<iframe", "src=", "url(", "@import",
-                              "http:", "https:", "file:", "@font-face"})
+  for (const char* outside :
+       {"<link", "<img", "<iframe", "src=", "@import", "http:", "https:", "file:"})
     EXPECT_FALSE(Has(page, outside)) << outside;
+  // The player's scripts are inline, and its font is the one thing a url() names, from the page.
+  EXPECT_TRUE(Has(page, "<script>"));
+  for (std::size_t at = page.find("url("); at != std::string::npos; at = page.find("url(", at + 1))
+    EXPECT_EQ(page.compare(at, 9, "url(data:"), 0) << page.substr(at, 40);
   // Every link stays inside the page and names an id it has.
   const std::regex link("href=\"([^\"]*)\"");
   for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator();

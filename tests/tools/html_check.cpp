@@ -96,10 +96,12 @@ std::string HtmlProblem(const std::string& page) {
     }
     i = k + 1;
     if (selfClosed) continue;
-    if (name == "style") {
-      const std::size_t end = page.find("</style>", i);
-      if (end == std::string::npos) return "an unclosed <style>";
-      i = end + 8;
+    // A style's or a script's text is raw: it ends at its closing tag and may hold '<' and '&'.
+    if (name == "style" || name == "script") {
+      const std::string close = "</" + name + ">";
+      const std::size_t end = page.find(close, i);
+      if (end == std::string::npos) return "an unclosed <" + name + ">";
+      i = end + close.size();
       continue;
     }
     open.push_back(name);

@@ -136,7 +136,14 @@ bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
     options.watcher = &*scorer;
   }
   ScriptedTerminal terminal(std::move(steps));
-  const SessionResult result = PlaySession(terminal, options);
+  // The film hears the game first, and the screens before every key.
+  const std::vector<std::optional<std::int64_t>> times = ScriptKeyTimes(script);
+  const bool timed =
+      std::any_of(times.begin(), times.end(), [](const auto& t) { return t.has_value(); });
+  FilmingTerminal filming(terminal, *options.watcher, debrief.film, PlayTimes(times), timed);
+  options.watcher = &filming;
+  const SessionResult result = PlaySession(filming, options);
+  filming.Finish();
   if (result.ending == SessionResult::Ending::kFatal) {
     error = result.message;
     return false;

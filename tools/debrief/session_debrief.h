@@ -10,6 +10,7 @@
 #include "program/session_setup.h"
 #include "report/report_record.h"
 #include "tools/debrief/day_truth.h"
+#include "tools/debrief/session_film.h"
 
 // A recorded session replayed headlessly with the game's own code, and what the replay saw day
 // by day: the trainee's actions, the report and the truth behind it.
@@ -51,6 +52,8 @@ struct SessionDebrief {
   // The exercise played, if any, and how each of its expectations went, in its file's order.
   std::optional<Exercise> exercise;
   std::vector<ExpectationResult> expectations;
+  // Every screen the trainee saw, for the page's player.
+  SessionFilm film;
 };
 
 // Replays the script (a key script as krenot-replay reads it; the seed from its first line

@@ -10,6 +10,7 @@
 #include "tools/debrief/exercise_section.h"
 #include "tools/debrief/html_text.h"
 #include "tools/debrief/page_pictures.h"
+#include "tools/debrief/player_section.h"
 #include "tools/debrief/session_labels.h"
 
 namespace {
@@ -484,5 +485,5 @@ std::string SessionPage(const SessionDebrief& session, const std::string& source
   if (!context.damage.empty())
     out += "<p class=\"error\">Запись повреждена: " + Escape(Escaped(context.damage)) +
            ". Разбор доходит до этой строки.</p>\n";
-  return out + SessionSections(session, source, "") + PageEnd();
+  return out + PlayerSection(session) + SessionSections(session, source, "") + PageEnd();
 }

@@ -5,8 +5,8 @@
 
 #include "tools/debrief/session_debrief.h"
 
-// The debrief page: one self-contained HTML file, its pictures inline SVG, no script, no file
-// or font from outside.
+// The debrief page: one self-contained HTML file, its pictures inline SVG, its session player's
+// scripts and font inline, no file from outside.
 
 // The page's mark of its maker, in its head: an existing file that holds it is a debrief page,
 // which a new page may replace.
