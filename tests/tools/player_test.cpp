@@ -15,6 +15,7 @@
 #include "platform/key_script.h"
 #include "program/exercise_setup.h"
 #include "tests/support/harness.h"
+#include "tests/support/key_times.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/html_check.h"
 #include "tests/tools/recorded_session.h"
@@ -230,7 +231,8 @@ TEST(PlayerFilm, KeysTakeTheTimesOfTheirLinesAndTheRestAnEvenPace) {
 
 TEST(PlayerFilm, TheFilmRebuildsEveryScreenTheTraineeSawBeforeEachKey) {
   const Recorded recorded;
-  const SessionDebrief session = Debriefed(recorded.text);
+  // Without its keys' times the recording plays at an even pace.
+  const SessionDebrief session = Debriefed(WithoutKeyTimes(recorded.text));
   const SessionFilm& film = session.film;
   ASSERT_EQ(film.frames.size(), recorded.screens.size());
   const std::vector<ScreenBytes> screens = FilmScreens(film);
@@ -246,10 +248,14 @@ TEST(PlayerFilm, TheFilmRebuildsEveryScreenTheTraineeSawBeforeEachKey) {
   // The title in 40 columns first, the map in 80 later.
   EXPECT_EQ(film.frames.front().columns, 40);
   EXPECT_EQ(film.frames.back().columns, 80);
-  // The recording gives no times: an even pace.
   EXPECT_FALSE(film.timed);
   for (std::size_t n = 1; n < film.frames.size(); ++n)
     EXPECT_EQ(film.frames[n].ms, static_cast<std::int64_t>(n) * kEvenPaceMs) << n;
+  // With them, the recorded pace.
+  const SessionFilm timed = Debriefed(recorded.text).film;
+  EXPECT_TRUE(timed.timed);
+  for (std::size_t n = 1; n < timed.frames.size(); ++n)
+    EXPECT_GE(timed.frames[n].ms, timed.frames[n - 1].ms) << n;
 }
 
 TEST(PlayerFilm, EachFrameKnowsItsDayClockAndActionAndEachDayItsReport) {
