@@ -275,6 +275,11 @@ TEST(PlayerFilm, EachFrameKnowsItsDayClockAndActionAndEachDayItsReport) {
     EXPECT_EQ(action.day, records[a]->day);
     EXPECT_EQ(action.minute, records[a]->minute);
     EXPECT_LT(action.firstFrame, action.endFrame) << "every action of the session asks for keys";
+    // The key that chose it is the last one read before its first frame: krenot --resume --at
+    // that key plays the keys before it and hands over at the main menu.
+    ASSERT_GE(action.firstFrame, 1u);
+    EXPECT_LT(film.frames[action.firstFrame - 1].action, 0)
+        << "the choice is made in the main menu";
     for (std::size_t n = action.firstFrame; n < action.endFrame; ++n)
       owner[n] = static_cast<int>(a);
     // Its first screen is the action's, under the clock at its start.

@@ -195,6 +195,11 @@ test('the keys jump a key, an action, the start of a day and of the next', async
   assert.ok(titles.includes('rain') || titles.includes('accident') || titles.includes('station'));
   // The truth beside the screen is the report's action's.
   assert.match(await page.textContent('#player-truth'), /в начале действия «С Э С»/);
+  // And the command that tries it again from its choice in the main menu.
+  const reportFrame = Number(await report.getAttribute('data-frame'));
+  const action = actions.filter((a) => a.first <= reportFrame).pop();
+  assert.match(await page.textContent('#player-truth .retry code'),
+               new RegExp(`^krenot --resume \\S+ --at ${action.first} --record НОВАЯ$`));
 
   // Playing goes forward by itself, at the speed chosen, until paused.
   await page.click('button[data-speed="16"]');

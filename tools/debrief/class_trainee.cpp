@@ -52,6 +52,7 @@ TraineeSummary DebriefTrainee(const TraineeJob& job) {
   }
   SessionDebrief session;
   session.name = job.name;
+  session.recording = job.recording;
   std::string error;
   if (!DebriefScript(std::string(keys), std::nullopt, session, error,
                      exercise.file.exercise ? &*exercise.file.exercise : nullptr))

@@ -74,6 +74,7 @@ bool Debrief(const std::string& path, std::optional<std::int32_t> seed,
     return false;
   }
   session.name = Stem(path);
+  session.recording = path;
   if (!DebriefScript(file.text, seed, session, error,
                      exercise.file.exercise ? &*exercise.file.exercise : nullptr)) {
     error = Escaped(path) + ": " + error;

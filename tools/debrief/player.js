@@ -143,6 +143,18 @@
       return e;
     }
 
+    // The command that plays the session up to this action's choice and hands the game over
+    // there, into a new recording: the keys before the one that chose it are played again.
+    function shellWord(word) {
+      return /^[A-Za-z0-9_.\/-]+$/.test(word) ? word : `'${word.replace(/'/g, `'\\''`)}'`;
+    }
+    function retry(action) {
+      const p = element('p', 'Ещё раз с этого действия: ', 'retry');
+      const file = data.recording === '' ? 'ЗАПИСЬ' : shellWord(data.recording);
+      p.append(element('code', `krenot --resume ${file} --at ${action.first} --record НОВАЯ`));
+      return p;
+    }
+
     let shownTruth = -2;
     function showTruth(a) {
       if (a === shownTruth) return;
@@ -170,7 +182,7 @@
       truthPanel.replaceChildren(
           element('h3', `Истина на ${clock(t.minute)}, ${action.day}${months}`),
           element('p', `в начале действия «${action.name}»`, 'note'), mapChooser(), map(t),
-          table);
+          table, retry(action));
     }
 
     // The chosen ingredient's true concentrations over the city, drawn as the day's maps are (the

@@ -300,5 +300,6 @@ std::string PlayerData(const SessionDebrief& session) {
          ",\"ms\":" + Ints(ms) + ",\"day\":" + Ints(day) + ",\"minute\":" + Ints(minute) +
          ",\"action\":" + Ints(action) + ",\"columns\":" + Ints(columns) +
          ",\"cursor\":" + Ints(cursor) + ",\"ingredients\":" + Strings(ingredients) +
-         ",\"actions\":" + actions + ",\"days\":" + days + "}";
+         ",\"recording\":" + JsonString(session.recording) + ",\"actions\":" + actions +
+         ",\"days\":" + days + "}";
 }

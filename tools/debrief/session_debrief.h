@@ -41,6 +41,9 @@ struct SessionDebrief {
   std::string name;
   // The trainee's name the recording carries (krenot --name); empty when it carries none.
   std::string trainee;
+  // The recording as the instructor named it, for the commands that go on from it; empty when
+  // the script has no file.
+  std::string recording;
   std::int32_t seed = 0;
   // Where the seed came from: the recording's first line, the command line, or neither (0).
   using SeedFrom = SeedSource;
