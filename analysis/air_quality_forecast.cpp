@@ -11,6 +11,7 @@
 #include "console/text_layout.h"
 #include "console/text_window.h"
 #include "run/action_menu.h"
+#include "run/shown_telling.h"
 #include "run/time_charging.h"
 #include "world/dispersion.h"
 #include "world/weather.h"
@@ -24,6 +25,15 @@ constexpr int kDaysItem = 1;
 constexpr int kHourItem = 3;
 constexpr int kDaysVerdictTop = 12;
 constexpr int kHourVerdictTop = 14;
+constexpr int kProgram = 3;
+
+std::string DaysChoice(std::int32_t d) {
+  return "на " + std::to_string(d) + " сут. вперёд";
+}
+
+std::string HourChoice(std::int32_t h) {
+  return "на " + std::to_string(h) + " час сегодня";
+}
 
 // Each range of days has a report of its own: a longer forecast does not stand in for it.
 bool DaysReportTaken(int d) {
@@ -43,21 +53,26 @@ bool HourReportTaken(int h) {
   return World.meteoReportTaken[3] != 0;
 }
 
-void Refuse(const Rect& window, const std::string& firstLine) {
+void Refuse(const Rect& window, const std::string& firstLine, const std::string& choice,
+            GameWatcher& watcher) {
   {
     const ScopedScreen saved;
-    ShowNoticeWindow(window, 1, {firstLine, "  поэтому расчеты невозможны"});
+    const std::vector<std::string> notice = {firstLine, "  поэтому расчеты невозможны"};
+    TellRefusal(watcher, notice, kProgram, choice);
+    ShowNoticeWindow(window, 1, notice);
   }
   ChargeTime(kRefusalCost);
   ShowClock();
 }
 
-void ShowVerdict(int top, const std::string& title) {
+void ShowVerdict(int top, const std::string& title, const std::string& choice,
+                 GameWatcher& watcher) {
   const std::vector<std::string> lines = VerdictLines(ExceedingSquares());
   InfoBoxSpec box;
   box.frame = {8, top, 78, top + 1 + static_cast<int>(lines.size())};
   box.lines[++box.count] = title;
   for (const std::string& line : lines) box.lines[++box.count] = line;
+  TellProgramAnswer(watcher, kProgram, choice, BoxLines(box));
   InfoBox(box);
 }
 
@@ -79,11 +94,12 @@ std::int32_t AskHourToday() {
 
 }  // namespace
 
-ForecastAnswer ForecastDaysAhead() {
+ForecastAnswer ForecastDaysAhead(GameWatcher& watcher) {
   const std::int32_t d = AskDaysAhead();
   if (!DaysReportTaken(d)) {
     Refuse({10, 11, 60, 12},
-           "  Вы не запрашивали сегодня метеосводку на " + FormatInt(d, 2) + " суток вперед");
+           "  Вы не запрашивали сегодня метеосводку на " + FormatInt(d, 2) + " суток вперед",
+           DaysChoice(d), watcher);
     return {false, d};
   }
   WeatherAtPoint(DaysWeatherPoint(d));
@@ -94,10 +110,11 @@ ForecastAnswer ForecastDaysAhead() {
   return {true, d};
 }
 
-ForecastAnswer ForecastHourToday() {
+ForecastAnswer ForecastHourToday(GameWatcher& watcher) {
   const std::int32_t h = AskHourToday();
   if (!HourReportTaken(h)) {
-    Refuse({10, 13, 60, 14}, "  Вы не запрашивали метеосводку на " + FormatInt(h, 2) + " час");
+    Refuse({10, 13, 60, 14}, "  Вы не запрашивали метеосводку на " + FormatInt(h, 2) + " час",
+           HourChoice(h), watcher);
     return {false, h};
   }
   WeatherAt(h * 60);
@@ -140,7 +157,7 @@ std::vector<std::string> VerdictLines(int exceedingSquares) {
   return {"Очень тяжелое состояние-на всей территории города", "ожидается превышение ПДК"};
 }
 
-void AirQualityForecast() {
+void AirQualityForecast(GameWatcher& watcher) {
   const MenuSpec menu =
       MakeMenu("ПРОГРАММОЙ РАСЧЕТ ПРОГНОЗА КАЧЕСТВА ВОЗДУХА", {10, 8, 73, 13},
                {" Программа оценивает качество воздуха на несколько дней вперед",
@@ -148,17 +165,19 @@ void AirQualityForecast() {
                 " Либо Вам требуется оценка качества воздуха",
                 Continued(" на несколько часов вперед,но сегодняшнего дня")});
   // The mark keeps what the service menu has charged so far.
-  RunActionMenu(menu, {.mark = TimeMark::kAsFound}, [](int item) {
+  RunActionMenu(menu, {.mark = TimeMark::kAsFound}, [&watcher](int item) {
     if (item == kDaysItem) {
-      const ForecastAnswer answer = ForecastDaysAhead();
+      const ForecastAnswer answer = ForecastDaysAhead(watcher);
       if (answer.answered) {
         ShowVerdict(kDaysVerdictTop,
-                    "Через " + FormatInt(answer.value, 1) + " суток прогнозируется:");
+                    "Через " + FormatInt(answer.value, 1) + " суток прогнозируется:",
+                    DaysChoice(answer.value), watcher);
       }
     } else if (item == kHourItem) {
-      const ForecastAnswer answer = ForecastHourToday();
+      const ForecastAnswer answer = ForecastHourToday(watcher);
       if (answer.answered) {
-        ShowVerdict(kHourVerdictTop, "На " + FormatInt(answer.value, 2) + " час прогнозируется:");
+        ShowVerdict(kHourVerdictTop, "На " + FormatInt(answer.value, 2) + " час прогнозируется:",
+                    HourChoice(answer.value), watcher);
       }
     }
   });

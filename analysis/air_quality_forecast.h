@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "run/game_watcher.h"
+
 // What one forecast question came to: answered with its forecast weather made current, or
 // refused for want of the weather report; value is the days or the hour asked for.
 struct ForecastAnswer {
@@ -12,9 +14,9 @@ struct ForecastAnswer {
 };
 
 // Days ahead 1..6 under the forecast weather of that range, without rain.
-ForecastAnswer ForecastDaysAhead();
+ForecastAnswer ForecastDaysAhead(GameWatcher& watcher = QuietWatcher());
 // An hour 8..24 of today under the day's own weather at that hour, rain included.
-ForecastAnswer ForecastHourToday();
+ForecastAnswer ForecastHourToday(GameWatcher& watcher = QuietWatcher());
 
 // The squares whose centre would see at least one ingredient above its MPC from the passport
 // emissions under the current weather, 0..6.

@@ -26,16 +26,16 @@ std::int32_t AskHour() {
   return EnterNumber(0, {35, 17, 2, 0, World.clock.minute / 60}).value;
 }
 
-void Answer(int item, std::int32_t h, std::int32_t t) {
+void Answer(int item, std::int32_t h, std::int32_t t, GameWatcher& watcher) {
   switch (item) {
     case kWeatherItem:
-      ArchiveWeather(h, t);
+      ArchiveWeather(h, t, watcher);
       break;
     case kStationsItem:
-      ArchiveStationReadings(h, t);
+      ArchiveStationReadings(h, t, watcher);
       break;
     case kLabsItem:
-      ArchiveLabMeasurements(h, t);
+      ArchiveLabMeasurements(h, t, watcher);
       break;
     default:
       break;
@@ -44,16 +44,20 @@ void Answer(int item, std::int32_t h, std::int32_t t) {
 
 }  // namespace
 
-void ArchiveMenu() {
+std::string ArchiveChoice(const char* data, std::int32_t h) {
+  return std::string(data) + " на " + std::to_string(h) + " час";
+}
+
+void ArchiveMenu(GameWatcher& watcher) {
   const MenuSpec menu = MakeMenu("КАКИЕ ДАННЫЕ ВАС ИНТЕРЕСУЮТ:", {10, 10, 78, 14},
                                  {"Значения метеопараметров", "Замеры ССК", "Замеры ПСК"});
   // The mark keeps what the service menu has charged so far.
-  RunActionMenu(menu, {.mark = TimeMark::kAsFound}, [](int item) {
+  RunActionMenu(menu, {.mark = TimeMark::kAsFound}, [&watcher](int item) {
     const std::int32_t h = AskHour();
     // The answers only draw and wait; the screen under them comes back here, then the charge.
     {
       const ScopedScreen saved;
-      Answer(item, h, h * 60);
+      Answer(item, h, h * 60, watcher);
     }
     ChargeTime(kAnswerCost);
     ShowClock();

@@ -1,13 +1,16 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/archive.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/scoped_screen.h"
+#include "console/screen_rows.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "run/shown_telling.h"
 #include "world/analysis_log.h"
 #include "world/dispersion.h"
 #include "world/predicates.h"
@@ -165,8 +168,9 @@ int DrawAnalyses(int row, const std::vector<AnalysisRow>& analyses, const LabPag
   return r + 1;
 }
 
-void DrawPage(std::int32_t h, const std::vector<SampleRow>& samples,
-              const std::vector<AnalysisRow>& analyses, const LabPage& page) {
+// Returns the last row it drew on.
+int DrawPage(std::int32_t h, const std::vector<SampleRow>& samples,
+             const std::vector<AnalysisRow>& analyses, const LabPage& page) {
   for (int r = kTitleRow; r <= 12; ++r) ClearRow(r);
   WriteAt(5, kTitleRow,
           "ДАННЫЕ В РАЙОНЕ " + FormatInt(h, 2) + " ЧАС /С ОТКЛОНЕНИЕМ ДО ТРЕХ ЧАСОВ/ ");
@@ -178,12 +182,14 @@ void DrawPage(std::int32_t h, const std::vector<SampleRow>& samples,
     WriteAt(2, row,
             "       Еще не показано замеров: " + FormatInt(page.recordsLeft, 2) +
                 ". Нажмите любую клавишу.");
+    return row;
   }
+  return row - 1;
 }
 
 }  // namespace
 
-void ArchiveLabMeasurements(std::int32_t h, std::int32_t t) {
+void ArchiveLabMeasurements(std::int32_t h, std::int32_t t, GameWatcher& watcher) {
   std::vector<SampleRow> samples;
   for (const SampleEntry& e : World.sampleLog) {
     if (Qualifies(e.endAt, t)) samples.push_back({e, ConcentrationAt(e.x, e.y, e.endAt)});
@@ -203,7 +209,10 @@ void ArchiveLabMeasurements(std::int32_t h, std::int32_t t) {
     const ScopedScreen saved;
     SetWindow(kWholeScreen);
     SetColours(kYellowOnBlack);
-    DrawPage(h, samples, analyses, page);
+    const int lastRow = DrawPage(h, samples, analyses, page);
+    ScreenRows rows = ReadScreenRows({2, kTitleRow, 79, lastRow});
+    TellProgramAnswer(watcher, kArchiveProgram, ArchiveChoice("замеры ПСК", h),
+                      std::move(rows.lines), std::move(rows.alarms));
     ReadKey();
   }
   SetWindow(kWholeScreen);

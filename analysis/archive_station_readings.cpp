@@ -1,15 +1,18 @@
 #include <string>
+#include <utility>
 
 #include "analysis/archive.h"
 #include "console/colours.h"
 #include "console/console.h"
+#include "console/screen_rows.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "run/shown_telling.h"
 #include "world/dispersion.h"
 #include "world/predicates.h"
 #include "world/world_state.h"
 
-void ArchiveStationReadings(std::int32_t h, std::int32_t t) {
+void ArchiveStationReadings(std::int32_t h, std::int32_t t, GameWatcher& watcher) {
   SetWindow(7, 13, 74, 22);
   SetColours(kYellowOnBlack);
   ClearWindow();
@@ -35,6 +38,9 @@ void ArchiveStationReadings(std::int32_t h, std::int32_t t) {
     }
   }
   WriteAt(1, 9, std::string(67, '-'));
+  ScreenRows rows = ReadScreenRows({7, 13, 74, 22});
+  TellProgramAnswer(watcher, kArchiveProgram, ArchiveChoice("замеры ССК", h), std::move(rows.lines),
+                    std::move(rows.alarms));
   ReadKey();
   SetWindow(kWholeScreen);
 }

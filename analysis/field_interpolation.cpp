@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "analysis/programs.h"
 #include "console/boxes.h"
@@ -7,10 +9,12 @@
 #include "console/console.h"
 #include "console/number_entry.h"
 #include "console/scoped_screen.h"
+#include "console/screen_rows.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
 #include "run/selections.h"
+#include "run/shown_telling.h"
 #include "run/time_charging.h"
 #include "world/dispersion.h"
 #include "world/random_real.h"
@@ -23,6 +27,7 @@ namespace {
 
 constexpr int kEstimateCost = 20;
 constexpr int kRefusalCost = 5;
+constexpr int kProgram = 2;
 
 struct Moment {
   std::int32_t hours = 0;
@@ -74,14 +79,21 @@ void ShowEstimate(const Moment& moment, const Concentrations& field) {
 }
 
 // No readings exist yet for a moment still to come.
-void Refuse() {
-  InfoBox(MakeInfoBox({9, 7, 60, 11}, "",
-                      {"Поскольку указанный Вами момент еще не наступил,",
-                       "показаний станций контроля нет,а поэтому невоз-", "можна и интерполяция"}));
+std::string MomentChoice(const Moment& moment) {
+  return "на " + ClockWords(moment.hours * 60 + moment.minutes);
+}
+
+void Refuse(const Moment& moment, GameWatcher& watcher) {
+  const InfoBoxSpec box =
+      MakeInfoBox({9, 7, 60, 11}, "",
+                  {"Поскольку указанный Вами момент еще не наступил,",
+                   "показаний станций контроля нет,а поэтому невоз-", "можна и интерполяция"});
+  TellRefusal(watcher, BoxLines(box), kProgram, MomentChoice(moment));
+  InfoBox(box);
   ChargeTime(kRefusalCost);
 }
 
-void Interpolate(const Moment& moment, std::int32_t t) {
+void Interpolate(const Moment& moment, std::int32_t t, GameWatcher& watcher) {
   PickPoint();
   {
     const ScopedScreen saved;
@@ -92,6 +104,11 @@ void Interpolate(const Moment& moment, std::int32_t t) {
       field[j] = (r * 0.2 + 0.9) * field[j];
     }
     ShowEstimate(moment, field);
+    ScreenRows rows = ReadScreenRows({10, 7, 70, 15});
+    TellProgramAnswer(watcher, kProgram,
+                      MomentChoice(moment) + " в точке X=" + std::to_string(CursorX) +
+                          ", Y=" + std::to_string(CursorY),
+                      std::move(rows.lines), std::move(rows.alarms));
     ReadKey();
     SetWindow(kWholeScreen);
   }
@@ -100,15 +117,15 @@ void Interpolate(const Moment& moment, std::int32_t t) {
 
 }  // namespace
 
-void FieldInterpolation() {
+void FieldInterpolation(GameWatcher& watcher) {
   const Moment moment = AskMoment();
   const std::int32_t t = moment.hours * 60 + moment.minutes;
   {
     const ScopedScreen saved;
     if (t > World.clock.minute) {
-      Refuse();
+      Refuse(moment, watcher);
     } else {
-      Interpolate(moment, t);
+      Interpolate(moment, t, watcher);
     }
   }
   // The restored screen still carries the old time.

@@ -1,22 +1,26 @@
 #include "analysis/field_tables.h"
 
 #include <string>
+#include <utility>
 
 #include "console/boxes.h"
 #include "console/city_map.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/scoped_screen.h"
+#include "console/screen_rows.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
 #include "run/selections.h"
+#include "run/shown_telling.h"
 #include "run/time_charging.h"
 
 namespace {
 
 constexpr int kFieldCost = 20;
 constexpr int kTableWidth = 70;
+constexpr int kProgram = 1;
 
 std::string ConcentrationLine(int j, Real value) {
   return "         " + World.ingredients[j].name + " - " + FormatReal(value, 6, 4);
@@ -35,14 +39,15 @@ Concentrations FieldFromScaledEmissions(Real x, Real y, const EmissionScale& sca
   return field;
 }
 
-void ShowPointField(int menuTop, const EmissionScale& scale) {
+void ShowPointField(int menuTop, const EmissionScale& scale, const std::string& choice,
+                    GameWatcher& watcher) {
   {
     const ScopedScreen saved;
     ShowGameMap();
     PickOnGameMap("Укажите точку,для которой расcчитать концентрацию", kPickPoint);
   }
   const Concentrations field = FieldFromScaledEmissions(CursorX, CursorY, scale);
-  InfoBox(MakeInfoBox(
+  const InfoBoxSpec box = MakeInfoBox(
       {7, menuTop + 2, 60, menuTop + 11}, "",
       {
           "      При заданных вами условиях в точке города",
@@ -53,12 +58,18 @@ void ShowPointField(int menuTop, const EmissionScale& scale) {
           ConcentrationLine(3, field[3]),
           ConcentrationLine(4, field[4]),
           ConcentrationLine(5, field[5]),
-      }));
+      });
+  TellProgramAnswer(
+      watcher, kProgram,
+      choice + "; в точке X=" + std::to_string(CursorX) + ", Y=" + std::to_string(CursorY),
+      BoxLines(box));
+  InfoBox(box);
   ChargeTime(kFieldCost);
   ShowClock();
 }
 
-void ShowSquaresField(int menuTop, const EmissionScale& scale) {
+void ShowSquaresField(int menuTop, const EmissionScale& scale, const std::string& choice,
+                      GameWatcher& watcher) {
   {
     const ScopedScreen saved;
     SetWindow(5, menuTop + 3, 75, menuTop + 13);
@@ -86,6 +97,9 @@ void ShowSquaresField(int menuTop, const EmissionScale& scale) {
         }
       }
     }
+    ScreenRows rows = ReadScreenRows({5, menuTop + 3, 75, menuTop + 13});
+    TellProgramAnswer(watcher, kProgram, choice + "; по квадратам", std::move(rows.lines),
+                      std::move(rows.alarms));
     ReadKey();
   }
   ChargeTime(kFieldCost);

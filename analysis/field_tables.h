@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+
+#include "run/game_watcher.h"
 #include "world/dispersion.h"
 #include "world/one_based.h"
 #include "world/world_state.h"
@@ -13,8 +16,11 @@ using EmissionScale = OneBased<Real, kSourceCount>;
 Concentrations FieldFromScaledEmissions(Real x, Real y, const EmissionScale& scale);
 
 // The trainee picks a point on the map and a box lists its five concentrations; 20 minutes.
-// menuTop is the top row of the menu the result was asked from: the box sits below it.
-void ShowPointField(int menuTop, const EmissionScale& scale);
+// menuTop is the top row of the menu the result was asked from: the box sits below it. Both tell
+// the watcher the answer as program 1's, choice naming the emissions and weather it was asked for.
+void ShowPointField(int menuTop, const EmissionScale& scale, const std::string& choice,
+                    GameWatcher& watcher);
 
 // The five concentrations at the centres of the six city squares, red above the MPC; 20 minutes.
-void ShowSquaresField(int menuTop, const EmissionScale& scale);
+void ShowSquaresField(int menuTop, const EmissionScale& scale, const std::string& choice,
+                      GameWatcher& watcher);

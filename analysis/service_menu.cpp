@@ -6,22 +6,22 @@
 
 namespace {
 
-void RunProgram(int item) {
+void RunProgram(int item, GameWatcher& watcher) {
   switch (item) {
     case 1:
-      FieldFromEmissions();
+      FieldFromEmissions(watcher);
       break;
     case 2:
-      FieldInterpolation();
+      FieldInterpolation(watcher);
       break;
     case 3:
-      AirQualityForecast();
+      AirQualityForecast(watcher);
       break;
     case 4:
-      SourceDetection();
+      SourceDetection(watcher);
       break;
     case 5:
-      ArchiveMenu();
+      ArchiveMenu(watcher);
       break;
     default:
       break;
@@ -30,15 +30,10 @@ void RunProgram(int item) {
 
 }  // namespace
 
-void ServiceMenu() {
+void ServiceMenu(GameWatcher& watcher) {
   // The top of the programs: a visit that ran nothing costs time too.
   RunActionMenu(MakeMenu("ВЫЗЫВАЙТЕ ПРОГРАММУ", {9, 4, 75, 10},
-                         {
-                             "Построение поля загрязнения по известным выбросам предприятий",
-                             "Интерполяция поля загрязнения по замерам станций контроля",
-                             "Расчет прогноза качества воздуха",
-                             "Определение источника,имеющего повышенный выброс",
-                             "Работы с банком данных",
-                         }),
-                {}, RunProgram);
+                         {kProgramNames[1], kProgramNames[2], kProgramNames[3], kProgramNames[4],
+                          kProgramNames[5]}),
+                {}, [&watcher](int item) { RunProgram(item, watcher); });
 }

@@ -1,4 +1,6 @@
 #pragma once
 
+#include "run/game_watcher.h"
+
 // Main-menu item 1: the service menu of the five analysis programs.
-void ServiceMenu();
+void ServiceMenu(GameWatcher& watcher = QuietWatcher());

@@ -8,6 +8,7 @@
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "run/shown_telling.h"
 #include "run/time_charging.h"
 #include "world/predicates.h"
 #include "world/random_real.h"
@@ -41,7 +42,7 @@ std::string ListRaisedSources(Real threshold, Real bound, std::int32_t t) {
   return list;
 }
 
-void SourceDetection() {
+void SourceDetection(GameWatcher& watcher) {
   const std::int32_t h = AskHour();
   const std::int32_t t = h * 60;
   {
@@ -50,11 +51,13 @@ void SourceDetection() {
     const std::string emergency = ListRaisedSources(2.0, 0.0, t);
     const std::string likely = ListRaisedSources(1.1, 0.3, t);
     const std::string possible = ListRaisedSources(0.7, 0.9, t);
-    InfoBox(MakeInfoBox(
+    const InfoBoxSpec box = MakeInfoBox(
         {10, 9, 76, 16}, "      на" + FormatInt(h, 2) + " час.",
         {"Предприятия с аварийными выбросами:", ListLine(emergency),
          "Предприятия,имеющие повышенные выбросы с большой вероятностью", ListLine(likely),
-         "Предприятия,на которых также возможны повышенные выбросы", ListLine(possible)}));
+         "Предприятия,на которых также возможны повышенные выбросы", ListLine(possible)});
+    TellProgramAnswer(watcher, 4, "на " + std::to_string(h) + " час", BoxLines(box));
+    InfoBox(box);
   }
   ChargeTime(kDetectionCost);
   ShowClock();

@@ -8,6 +8,7 @@
 #include "console/scoped_screen.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
+#include "run/shown_telling.h"
 #include "world/weather.h"
 #include "world/world_state.h"
 
@@ -34,7 +35,7 @@ std::int32_t AskMomentToday(int menuTop) {
   return t;
 }
 
-std::int32_t AskForecast(int menuTop) {
+std::int32_t AskForecast(int menuTop, GameWatcher& watcher) {
   const ScopedScreen saved;
   const int row = menuTop + 3;
   SetColours(kYellowOnBlack);
@@ -43,7 +44,9 @@ std::int32_t AskForecast(int menuTop) {
       EnterNumber(1, {.x = 39, .y = row, .width = 1, .min = 1, .max = 6}).value;
   if (!ForecastRequested(days)) {
     const char* ahead = days == 1 ? "завтра" : days <= 3 ? "3 суток" : "6 суток";
-    MessageBox("", std::string("ВЫ не запрашивали прогноза на ") + ahead);
+    const std::string notice = std::string("ВЫ не запрашивали прогноза на ") + ahead;
+    TellRefusal(watcher, {notice}, 1, FieldWeatherWords(2, days * kMinutesPerDay + 1));
+    MessageBox("", notice);
     return 0;
   }
   const std::int32_t t = days * kMinutesPerDay + 1;
@@ -53,6 +56,11 @@ std::int32_t AskForecast(int menuTop) {
 
 }  // namespace
 
-std::int32_t ChooseFieldWeather(int item, int menuTop) {
-  return item == 1 ? AskMomentToday(menuTop) : AskForecast(menuTop);
+std::int32_t ChooseFieldWeather(int item, int menuTop, GameWatcher& watcher) {
+  return item == 1 ? AskMomentToday(menuTop) : AskForecast(menuTop, watcher);
+}
+
+std::string FieldWeatherWords(int item, std::int32_t t) {
+  if (item == 1) return "метеоусловия на " + ClockWords(t);
+  return "прогноз погоды через " + std::to_string(t / kMinutesPerDay) + " сут.";
 }

@@ -40,6 +40,12 @@ InfoBoxSpec MakeInfoBox(const Rect& frame, const std::string& title,
   return box;
 }
 
+std::vector<std::string> BoxLines(const InfoBoxSpec& spec) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= spec.count; ++i) lines.push_back(spec.lines[i]);
+  return lines;
+}
+
 void InfoBox(const InfoBoxSpec& info) {
   const InfoBoxSpec box = info;
   const Rect& frame = box.frame;

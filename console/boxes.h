@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "console/rect.h"
 #include "world/one_based.h"
@@ -26,6 +27,9 @@ struct InfoBoxSpec {
 // The spec of a box: line 1 the title, then the body lines; the lines are counted here.
 InfoBoxSpec MakeInfoBox(const Rect& frame, const std::string& title,
                         std::initializer_list<std::string> body);
+
+// The title and body lines of a box, as it writes them.
+std::vector<std::string> BoxLines(const InfoBoxSpec& spec);
 
 // A caller-placed box of a title and body lines in yellow on black; returns after a key.
 void InfoBox(const InfoBoxSpec& spec);

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/text_window.h"
 
-void ShowNoticeWindow(const Rect& window, int firstRow, std::initializer_list<std::string> lines) {
+void ShowNoticeWindow(const Rect& window, int firstRow, const std::vector<std::string>& lines) {
   SetColours(kYellowOnBlack);
   SetWindow(window);
   ClearWindow();

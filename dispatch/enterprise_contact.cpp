@@ -6,7 +6,9 @@
 #include "console/popup_menu.h"
 #include "console/scoped_screen.h"
 #include "run/action_menu.h"
+#include "run/game_watcher.h"
 #include "run/selections.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -20,11 +22,15 @@ void RunInnerMenu(const MenuSpec& menu, const std::array<Action, 2>& actions,
 }
 
 // The enterprise is picked once; every message and enquiry of the visit goes to it.
-void PickEnterprise() {
+void PickEnterprise(GameWatcher& watcher) {
   const ScopedScreen saved;
   const MapPick pick =
       PickOnGameMap("Укажите курсором нужное вам для связи предприятие.", kPickSource);
   SelectedSource = pick.index;
+  watcher.Shown({.kind = ShownKind::kEnterprisePicked,
+                 .day = World.clock.day,
+                 .minute = World.clock.minute,
+                 .enterprise = pick.index});
 }
 
 }  // namespace
@@ -33,7 +39,7 @@ void ContactEnterprise(GameWatcher& watcher) {
   // The enterprise is asked for as the visit opens, before its first menu.
   RunActionMenu(MakeMenu("Вы устанавливаете связь,чтобы", {14, 6, 70, 9},
                          {"Передать сообщение", "Получить справку"}),
-                {.opening = PickEnterprise}, [&watcher](int item) {
+                {.opening = [&watcher] { PickEnterprise(watcher); }}, [&watcher](int item) {
                   if (item == 1) SendEnterpriseMessage(watcher);
                   if (item == 2) AskEnterprise(watcher);
                 });

@@ -1,6 +1,7 @@
 #include "dispatch/mobile_lab.h"
 
 #include <string>
+#include <vector>
 
 #include "console/boxes.h"
 #include "console/city_map.h"
@@ -13,6 +14,7 @@
 #include "run/action_menu.h"
 #include "run/game_watcher.h"
 #include "run/selections.h"
+#include "run/shown_telling.h"
 #include "run/time_charging.h"
 #include "world/predicates.h"
 #include "world/world_state.h"
@@ -38,31 +40,41 @@ MenuSpec TargetMenu() {
 }
 
 // The last free lab is taken for the next dispatch; with none left the visit ends.
-bool LabFree() {
+bool LabFree(GameWatcher& watcher) {
   SelectedLab = ChooseLab();
   if (SelectedLab != 0) return true;
-  MessageBox("", "        Все ПСК на объектах");
+  const std::string notice = "        Все ПСК на объектах";
+  TellRefusal(watcher, {notice});
+  MessageBox("", notice);
   return false;
+}
+
+// A notice that the day is too far gone, told and shown; it costs the refusal's minutes.
+void RefuseLate(const Rect& window, const std::vector<std::string>& notice, GameWatcher& watcher) {
+  TellRefusal(watcher, notice);
+  ShowNoticeWindow(window, 1, notice);
+  ChargeTime(kRefusalCost);
 }
 
 }  // namespace
 
 void DispatchMobileLab(GameWatcher& watcher) {
   // Besides Esc, the visit ends once no lab is free.
-  RunActionMenu(TargetMenu(), {.stillOpen = LabFree}, [&watcher](int item) {
-    if (item == 1) SendLabToPoint(watcher);
-    if (item == 2) SendLabToEnterprise(watcher);
-  });
+  RunActionMenu(TargetMenu(), {.stillOpen = [&watcher] { return LabFree(watcher); }},
+                [&watcher](int item) {
+                  if (item == 1) SendLabToPoint(watcher);
+                  if (item == 2) SendLabToEnterprise(watcher);
+                });
 }
 
 void SendLabToPoint(GameWatcher& watcher) {
   {
     const ScopedScreen saved;
     if (World.clock.minute > kLatestPointDispatch) {
-      ShowNoticeWindow({10, 8, 46, 11}, 1,
-                       {"  К сожалению, направить ПСК для", "взятия проб воздуха невозможно,",
-                        "так как закончен рабочий день."});
-      ChargeTime(kRefusalCost);
+      RefuseLate({10, 8, 46, 11},
+                 {"  К сожалению, направить ПСК для", "взятия проб воздуха невозможно,",
+                  "так как закончен рабочий день."},
+                 watcher);
     } else {
       // The map is drawn afresh for the pick and goes again before the message that the lab has
       // left, in the middle of the dialog: a pair, not a scope.
@@ -97,11 +109,10 @@ void SendLabToEnterprise(GameWatcher& watcher) {
   {
     const ScopedScreen saved;
     if (World.clock.minute > kLatestEnterpriseDispatch) {
-      ShowNoticeWindow(
-          {10, 9, 60, 12}, 1,
-          {"   В настоящий момент направить ПСК на", "источник невозможно: для анализа выбросов",
-           "недостаточно рабочего времени"});
-      ChargeTime(kRefusalCost);
+      RefuseLate({10, 9, 60, 12},
+                 {"   В настоящий момент направить ПСК на",
+                  "источник невозможно: для анализа выбросов", "недостаточно рабочего времени"},
+                 watcher);
     } else {
       // The map goes before the message, as for a point.
       SaveScreen();

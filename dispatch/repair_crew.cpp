@@ -1,5 +1,8 @@
 #include "dispatch/repair_crew.h"
 
+#include <string>
+#include <vector>
+
 #include "console/boxes.h"
 #include "console/city_map.h"
 #include "console/notice_window.h"
@@ -8,6 +11,7 @@
 #include "run/action_menu.h"
 #include "run/game_watcher.h"
 #include "run/selections.h"
+#include "run/shown_telling.h"
 #include "run/time_charging.h"
 #include "world/predicates.h"
 #include "world/random_real.h"
@@ -27,22 +31,39 @@ bool AllStationsWorking(int m) {
   return true;
 }
 
-void ShowCrewBusy() {
-  ShowNoticeWindow(
-      {14, 9, 70, 16}, 2,
-      {"      И З В И Н И Т Е, направить ремонтную бригаду", "             Н Е В О З М О Ж Н О ",
-       "      Она занята на станции номер  " + FormatInt(World.crew.station, 2) + " .", "",
-       "      Новое задание ей можно дать только после", "      завершения работ на ней."});
+void ShowCrewBusy(GameWatcher& watcher) {
+  const std::vector<std::string> notice = {
+      "      И З В И Н И Т Е, направить ремонтную бригаду",
+      "             Н Е В О З М О Ж Н О ",
+      "      Она занята на станции номер  " + FormatInt(World.crew.station, 2) + " .",
+      "",
+      "      Новое задание ей можно дать только после",
+      "      завершения работ на ней."};
+  TellRefusal(watcher, notice);
+  ShowNoticeWindow({14, 9, 70, 16}, 2, notice);
+}
+
+// A one-line refusal in the message box.
+void Refuse(const std::string& title, const std::string& text, GameWatcher& watcher) {
+  TellRefusal(watcher, {title, text});
+  MessageBox(title, text);
 }
 
 // The trainee picks on the map as it stands, until a station out of order is found; each
 // working one picked costs time.
-int PickFaultyStation() {
+int PickFaultyStation(GameWatcher& watcher) {
   for (;;) {
     const MapPick pick = PickOnGameMap("Укажите курсором неисправную ССК", kPickStation);
     ClearMapPrompt();
     if (!StationWorking(pick.index, World.clock.minute)) return pick.index;
-    MessageBox("Вы невнимательны:", "указанная Вами ССК исправна !");
+    const std::string title = "Вы невнимательны:";
+    const std::string text = "указанная Вами ССК исправна !";
+    watcher.Shown({.kind = ShownKind::kRefusal,
+                   .day = World.clock.day,
+                   .minute = World.clock.minute,
+                   .station = pick.index,
+                   .lines = {title, text}});
+    MessageBox(title, text);
     ChargeTime(kWrongPickCost);
     ShowClock();
   }
@@ -71,13 +92,13 @@ void DispatchRepairCrew(GameWatcher& watcher) {
   RunActionVisit([&watcher] {
     const int m = World.clock.minute;
     if (AllStationsWorking(m)) {
-      MessageBox("Бригаду направлять не нужно:", "Все ССК исправны.");
+      Refuse("Бригаду направлять не нужно:", "Все ССК исправны.", watcher);
     } else if (!CrewFree(m)) {
-      ShowCrewBusy();
+      ShowCrewBusy(watcher);
     } else if (m > kLatestCrewDispatch) {
-      MessageBox("Бригаду направить невозможно:", "ее рабочий день завершен.");
+      Refuse("Бригаду направить невозможно:", "ее рабочий день завершен.", watcher);
     } else {
-      SendCrew(PickFaultyStation(), watcher);
+      SendCrew(PickFaultyStation(watcher), watcher);
     }
   });
 }

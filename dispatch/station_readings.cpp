@@ -1,15 +1,19 @@
 #include "dispatch/station_readings.h"
 
+#include <utility>
+
 #include "console/boxes.h"
 #include "console/city_map.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/popup_menu.h"
 #include "console/scoped_screen.h"
+#include "console/screen_rows.h"
 #include "console/status_clock.h"
 #include "console/text_layout.h"
 #include "console/text_window.h"
 #include "run/action_menu.h"
+#include "run/game_watcher.h"
 #include "run/selections.h"
 #include "world/dispersion.h"
 #include "world/predicates.h"
@@ -37,8 +41,12 @@ int PickStation() {
       .index;
 }
 
+int TableBottom(int station) {
+  return station == kAllStations ? 21 : 18;
+}
+
 void ShowTable(int station, int mode) {
-  const int bottom = station == kAllStations ? 21 : 18;
+  const int bottom = TableBottom(station);
   DrawSingleFrame({5, 14, 74, bottom}, kYellow, kBlack);
   // Straight to the console: the recorded window stays the whole screen the frame left.
   SetConsoleWindow(6, 15, 73, bottom - 1);
@@ -64,7 +72,19 @@ ActionMenuRules ReadingsVisit(const bool& tableShown) {
   return {.mark = TimeMark::kUnused, .charged = &tableShown};
 }
 
-void ReadingsMenu(int station, bool& tableShown) {
+// The table's rows inside its frame, as drawn.
+void TellTable(int station, int mode, GameWatcher& watcher) {
+  ScreenRows rows = ReadScreenRows({6, 15, 73, TableBottom(station) - 1});
+  watcher.Shown({.kind = ShownKind::kStationTable,
+                 .day = World.clock.day,
+                 .minute = World.clock.minute,
+                 .station = station,
+                 .mode = mode,
+                 .lines = std::move(rows.lines),
+                 .alarms = std::move(rows.alarms)});
+}
+
+void ReadingsMenu(int station, bool& tableShown, GameWatcher& watcher) {
   // Under the outer menu's item that led here.
   const int top = station == kAllStations ? 9 : 8;
   const MenuSpec menu =
@@ -74,6 +94,7 @@ void ReadingsMenu(int station, bool& tableShown) {
     {
       const ScopedScreen saved;
       ShowTable(station, mode);
+      TellTable(station, mode, watcher);
       ReadKey();
     }
     World.clock.minute += kTableCost;
@@ -84,13 +105,13 @@ void ReadingsMenu(int station, bool& tableShown) {
 
 }  // namespace
 
-void ShowStationReadings() {
+void ShowStationReadings(GameWatcher& watcher) {
   bool tableShown = false;
   const MenuSpec menu =
       MakeMenu("ВЫ ЗАПРАШИВАЕТЕ ПОКАЗАНИЯ", {14, 6, 45, 9}, {"Одной станции", "Всех станций"});
   RunActionMenu(menu, ReadingsVisit(tableShown), [&](int item) {
     const int station = item == kOneStation ? PickStation() : kAllStations;
-    ReadingsMenu(station, tableShown);
+    ReadingsMenu(station, tableShown, watcher);
   });
 }
 

@@ -45,7 +45,7 @@ std::string PrecipitationLine(int k) {
   return "непрерывный дождь";
 }
 
-void ShowReport(int k) {
+InfoBoxSpec ReportBox(int k) {
   const WeatherSeries& series = World.weatherSeries;
   const Real speed = series.windSpeed[k];
   const bool windy = speed > kCalmReportSpeed;
@@ -53,22 +53,24 @@ void ShowReport(int k) {
       windy ? "Ветер " + WindDirectionName(series.windDirection[k]) : "Безветрие";
   const std::string speedLine =
       windy ? "Скорость ветра около " + FormatReal(speed, 3, 1) + " м/сек" : "";
-  InfoBox(MakeInfoBox(
+  return MakeInfoBox(
       {5, 7 + k, 65, 13 + k}, kReportTitles[k - 1],
       {"Температура около " + FormatInt(RoundToInt(series.temperature[k]), 3) + " градусов",
        "Давление " + FormatInt(RoundToInt(series.pressure[k]), 3) + " мм.рт.ст.", windLine,
-       speedLine, PrecipitationLine(k)}));
+       speedLine, PrecipitationLine(k)});
 }
 
 }  // namespace
 
 void RequestWeatherReport(GameWatcher& watcher) {
   RunActionMenu(ReportMenu(), {}, [&watcher](int k) {
+    const InfoBoxSpec box = ReportBox(k);
     watcher.Shown({.kind = ShownKind::kWeatherReport,
                    .day = World.clock.day,
                    .minute = World.clock.minute,
-                   .report = k});
-    ShowReport(k);
+                   .report = k,
+                   .lines = BoxLines(box)});
+    InfoBox(box);
     // The analysis programs trust only the points whose reports were asked for today.
     World.meteoReportTaken[k] = 1;
     ChargeTime(kReportCost);

@@ -167,6 +167,10 @@ void ExpectationWatcher::Shown(const ShownEvent& event) {
           Happened(i, event.day, event.minute);
         break;
       case ShownKind::kLabToEnterprise:
+      case ShownKind::kStationTable:
+      case ShownKind::kProgramAnswer:
+      case ShownKind::kRefusal:
+      case ShownKind::kEnterprisePicked:
         break;
     }
   }

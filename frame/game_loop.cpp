@@ -49,7 +49,7 @@ void StartUp(const GameOptions& options, GameWatcher& watcher) {
 void RunAction(int item, GameWatcher& watcher) {
   switch (item) {
     case 1:
-      ServiceMenu();
+      ServiceMenu(watcher);
       break;
     case 2:
       ShowReference();
@@ -58,7 +58,7 @@ void RunAction(int item, GameWatcher& watcher) {
       RequestWeatherReport(watcher);
       break;
     case 4:
-      ShowStationReadings();
+      ShowStationReadings(watcher);
       break;
     case 5:
       DispatchMobileLab(watcher);

@@ -26,7 +26,7 @@ void TwoScreensOfSamples() {
 TEST(AnalysisProgramTimeCosts, FollowEachProgramsRule) {
   const struct {
     const char* name;
-    void (*program)();
+    void (*program)(GameWatcher&);
     void (*setUp)();
     const char* keys;
     int markBefore;  // what the service menu has charged so far
@@ -65,7 +65,7 @@ TEST(AnalysisProgramTimeCosts, FollowEachProgramsRule) {
     const int start = World.clock.minute;
     World.timeCharged = static_cast<std::uint8_t>(c.markBefore);
 
-    c.program();
+    c.program(QuietWatcher());
 
     SCOPED_TRACE(c.name);
     EXPECT_EQ(World.clock.minute - start, c.cost);

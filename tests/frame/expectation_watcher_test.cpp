@@ -292,7 +292,8 @@ TEST(ExpectationWatcher, TheNextWatcherHearsEveryCallAsIfAlone) {
   Play(keys, {By(AnalysisAt4(), 1, 1440)}, behind);
   EXPECT_EQ(behind.heard, alone.heard);
   EXPECT_EQ(behind.shown, alone.shown);
-  EXPECT_EQ(alone.shown.size(), 5u);
+  // The five things of the keys and the enterprise picked for the call.
+  EXPECT_EQ(alone.shown.size(), 6u);
   EXPECT_EQ(alone.heard.front(), "seed 3");
   EXPECT_NE(std::find(alone.heard.begin(), alone.heard.end(), "reported 1"), alone.heard.end());
   EXPECT_NE(std::find(alone.heard.begin(), alone.heard.end(), "closed 1200"), alone.heard.end());

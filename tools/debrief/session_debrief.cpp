@@ -53,6 +53,7 @@ class Collector : public GameWatcher {
   void SeedChosen(std::int32_t seed) override { debrief_.seed = seed; }
 
   void ActionStarts(int item) override {
+    log_.ActionStarts();
     before_ = World;
     current_ = ActionRecord{};
     current_.item = item;
@@ -68,9 +69,13 @@ class Collector : public GameWatcher {
     current_.detail = DescribeChanges(item, before_, World);
     Day(current_.day).actions.push_back(current_);
     inAction_ = false;
+    log_.Refresh();
   }
 
+  void Shown(const ShownEvent& event) override { log_.Shown(event); }
+
   void DayReported(const DayReport& report) override {
+    log_.DayEnds();
     DayDebrief& day = Day(report.day);
     day.report = report;
     day.truth = ReadDayTruth();
@@ -90,6 +95,8 @@ class Collector : public GameWatcher {
     const std::int32_t today = World.clock.day;
     if (std::find(truthRead_.begin(), truthRead_.end(), today) == truthRead_.end())
       Day(today).truth = ReadDayTruth();
+    log_.Refresh();
+    for (DayDebrief& day : debrief_.days) day.log = log_.Take(day.day);
   }
 
  private:
@@ -110,6 +117,7 @@ class Collector : public GameWatcher {
   ActionRecord current_;
   bool inAction_ = false;
   std::vector<std::int32_t> truthRead_;
+  ProcessLogger log_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "program/session_setup.h"
 #include "report/report_record.h"
 #include "tools/debrief/day_truth.h"
+#include "tools/debrief/process_log.h"
 #include "tools/debrief/session_film.h"
 
 // A recorded session replayed headlessly with the game's own code, and what the replay saw day
@@ -35,6 +36,8 @@ struct DayDebrief {
   Real defaultGrade = 0;
   DayTruth truth;
   std::vector<ActionRecord> actions;
+  // Everything the trainee was shown, in order (see process_log.h).
+  std::vector<LogStep> log;
 };
 
 struct SessionDebrief {

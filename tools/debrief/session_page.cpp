@@ -7,10 +7,12 @@
 #include "report/grades.h"
 #include "report/item_points.h"
 #include "report/square_scan.h"
+#include "tools/debrief/deciding_precision.h"
 #include "tools/debrief/exercise_section.h"
 #include "tools/debrief/html_text.h"
 #include "tools/debrief/page_pictures.h"
 #include "tools/debrief/player_section.h"
+#include "tools/debrief/process_log_page.h"
 #include "tools/debrief/session_labels.h"
 
 namespace {
@@ -229,8 +231,9 @@ std::string TomorrowDetail(const ReportWork& w) {
 
 // ---- the day's world: regimes, events, actions
 
+// Written so that its side of 1 and 2 shows: 1.0029 is 1.003, above, never 1.00.
 std::string RegimeCell(Real regime) {
-  return Td(Fixed(regime, 2), regime > 2 ? "n over2" : regime > 1 ? "n over1" : "n");
+  return Td(OnItsSide(regime, {1, 2}), regime > 2 ? "n over2" : regime > 1 ? "n over1" : "n");
 }
 
 std::string RegimeTable(const DayTruth& truth) {
@@ -290,8 +293,8 @@ std::vector<TimelineEntry> Timeline(const DayDebrief& day, const Exercise* exerc
     for (int p = 1; p <= kPeriodCount; ++p) {
       if (s.regime[p] <= 1) continue;
       entries.push_back({starts[p - 1], ClockText(starts[p - 1]),
-                         "Предприятие " + std::to_string(k) + ": выброс ×" + Fixed(s.regime[p], 2) +
-                             " (выше ПДВ, без аварии)",
+                         "Предприятие " + std::to_string(k) + ": выброс ×" +
+                             OnItsSide(s.regime[p], {1, 2}) + " (выше ПДВ, без аварии)",
                          "", false});
       break;
     }
@@ -383,7 +386,8 @@ std::string DaySection(const DayDebrief& day, const Exercise* exercise, const st
         "Ниже — истина дня, какой её застал конец записи.</p>\n";
   }
   out += "<h3>Выбросы, аварии, станции и действия</h3>\n" + RegimeTable(day.truth) +
-         TimelineTable(day, exercise) + MapsBlock(day.truth) + "</section>\n";
+         TimelineTable(day, exercise) + ProcessLogSection(day) + MapsBlock(day.truth) +
+         "</section>\n";
   return out;
 }
 
