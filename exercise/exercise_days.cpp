@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "world/borrowed_globals.h"
 #include "world/daily_update.h"
 #include "world/scenario.h"
 #include "world/weather.h"
@@ -12,25 +13,6 @@ namespace {
 constexpr Real kCircle = 6.28;
 // A second-type source's evening on a normal day is drawn below this.
 constexpr Real kSecondTypeEvening = 0.2;
-
-// The simulation runs on the globals: a computation of another world borrows them and gives them
-// back as they were.
-class BorrowedGlobals {
- public:
-  BorrowedGlobals() : world_(World), seed_(RandomSeed), grade_(AverageGrade) {}
-  ~BorrowedGlobals() {
-    World = world_;
-    RandomSeed = seed_;
-    AverageGrade = grade_;
-  }
-  BorrowedGlobals(const BorrowedGlobals&) = delete;
-  BorrowedGlobals& operator=(const BorrowedGlobals&) = delete;
-
- private:
-  WorldState world_;
-  std::int32_t seed_;
-  Real grade_;
-};
 
 bool InAccident(const EmissionSource& s) {
   return s.accidentStart != kNoAccident;

@@ -29,12 +29,6 @@ namespace {
 constexpr std::int64_t kLargestSeed = 999999999;
 constexpr std::string_view kCalmWord = "безветрие";
 
-std::string Clock(int minute) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
-  return text;
-}
-
 std::string Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
@@ -135,7 +129,8 @@ class Reader {
             bool required = true) {
     const toml::node* node = table.t.get(key);
     if (node == nullptr) return required ? Missing(table, key) : true;
-    const std::string allowed = "a time \"HH:MM\" from " + Clock(low) + " to " + Clock(high);
+    const std::string allowed =
+        "a time \"HH:MM\" from " + ClockTimeText(low) + " to " + ClockTimeText(high);
     const auto* s = node->as_string();
     if (s == nullptr) return Refuse(*node, key, allowed);
     const std::optional<int> minute = ParseClockTime(s->get());
@@ -227,9 +222,9 @@ bool Reader::Accident(const toml::table& t, Exercise& out) {
     if (overlap)
       return Fail(t.source(), "enterprise " + std::to_string(a.enterprise) +
                                   " is already in an accident then, from day " +
-                                  std::to_string(b.day) + " " + Clock(b.start) + " to day " +
-                                  std::to_string(b.endDay) + " " + Clock(b.end) + " (line " +
-                                  std::to_string(b.line) + ")");
+                                  std::to_string(b.day) + " " + ClockTimeText(b.start) +
+                                  " to day " + std::to_string(b.endDay) + " " +
+                                  ClockTimeText(b.end) + " (line " + std::to_string(b.line) + ")");
   }
   out.accidents.push_back(a);
   return true;
@@ -250,7 +245,8 @@ bool Reader::Raised(const toml::table& t, Exercise& out) {
     if (!minute || (*minute != 1140 && *minute != 1440))
       return Refuse(*to, "to", "\"19:00\" or \"24:00\"");
     if (*minute <= r.from)
-      return Refuse(*to, "to", "a raised emission from " + Clock(r.from) + " ends at \"24:00\"");
+      return Refuse(*to, "to",
+                    "a raised emission from " + ClockTimeText(r.from) + " ends at \"24:00\"");
     r.to = *minute;
   }
   if (!Num(
@@ -571,4 +567,10 @@ ExerciseReading ReadExercise(std::string_view text, const std::string& file) {
   Exercise exercise;
   if (!reader.Read(text, exercise)) return {std::nullopt, reader.Error()};
   return {exercise, ""};
+}
+
+std::string ClockTimeText(int minute) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
+  return text;
 }

@@ -20,3 +20,5 @@ ExerciseReading ReadExercise(std::string_view text, const std::string& file);
 
 // "HH:MM" as a minute of the day, 00:00..24:00; nothing for any other text.
 std::optional<int> ParseClockTime(std::string_view text);
+// The other way: a minute of the day as "HH:MM", as the file writes it.
+std::string ClockTimeText(int minute);

@@ -6,21 +6,15 @@
 
 #include "console/console.h"
 #include "console/text_layout.h"
+#include "exercise/exercise_reader.h"
 #include "report/item_points.h"
 #include "report/report_record.h"
 #include "report/square_scan.h"
 
 namespace {
 
-// FormatInt pads with blanks; the instructor reads times as 09:05.
-std::string ZeroPadded(std::string text) {
-  std::replace(text.begin(), text.end(), ' ', '0');
-  return text;
-}
-
 std::string Clock(std::int32_t day, std::int32_t minute) {
-  return "день " + std::to_string(day) + ", " + ZeroPadded(FormatInt(minute / 60, 2)) + ":" +
-         ZeroPadded(FormatInt(minute % 60, 2));
+  return "день " + std::to_string(day) + ", " + ClockTimeText(minute);
 }
 
 std::string Point(int x, int y) {

@@ -2,6 +2,7 @@
 
 #include "report/enterprise_state.h"
 #include "report/report_truth.h"
+#include "world/borrowed_globals.h"
 #include "world/world_state.h"
 
 ReportAnswers DefaultAnswers() {
@@ -31,14 +32,11 @@ Real GradeOfAnswers(const ReportAnswers& answers, const DayReport& report) {
   const Real s2 = ScoreWorstSquare(answers.worstSquare, truth.badness);
   Real percent = DayPercentAfterTwo(s1, s2);
 
-  // The square of items 3 and 5, drawn on a copy of the generator when the city is called normal.
-  const std::int32_t generator = RandomSeed;
+  // The square of items 3 and 5 is drawn, when the city is called normal, from the generator as
+  // the report found it; the scans look at other minutes' weather. Both go back as they were.
+  const BorrowedGlobals borrowed;
   RandomSeed = report.randomSeedAtStart;
   const int square = ExaminedSquare(answers.worstSquare) - 1;
-  RandomSeed = generator;
-
-  // The scans look at other minutes' weather: the world goes back as it was.
-  const WorldState world = World;
   const SquareOrigin origin = DaySquareOrigin(square);
   const Concentrations maxima = square == truth.square ? truth.maxima : ScanDaytimeMaxima(origin);
   percent = DayPercentAfterThree(ScoreWorstIngredient(answers.ingredient, maxima), percent);
@@ -61,7 +59,5 @@ Real GradeOfAnswers(const ReportAnswers& answers, const DayReport& report) {
   }
   const Real s5 = ScoreTomorrow(ScoreForecastHalf(answers.present, present),
                                 ScoreForecastHalf(answers.passport, passport));
-  percent = DayPercentAfterFive(s5, percent);
-  World = world;
-  return percent;
+  return DayPercentAfterFive(s5, percent);
 }

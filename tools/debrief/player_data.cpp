@@ -9,8 +9,8 @@
 #include "encoding/cp866.h"
 #include "tools/debrief/exercise_section.h"
 #include "tools/debrief/html_text.h"
+#include "tools/debrief/session_debrief.h"
 #include "tools/debrief/session_labels.h"
-#include "tools/debrief/session_page.h"
 
 namespace {
 

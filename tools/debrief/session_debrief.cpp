@@ -161,3 +161,7 @@ bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
   collector.Finish();
   return true;
 }
+
+const WorldState* CityOf(const SessionDebrief& session) {
+  return session.days.empty() ? nullptr : &session.days.front().truth.world;
+}

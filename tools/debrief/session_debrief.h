@@ -69,3 +69,6 @@ struct SessionDebrief {
 // its line).
 bool DebriefScript(const std::string& script, std::optional<std::int32_t> seed,
                    SessionDebrief& debrief, std::string& error, const Exercise* exercise = nullptr);
+
+// The world to draw the city from: the first day's, or none for a session without a day.
+const WorldState* CityOf(const SessionDebrief& session);

@@ -414,10 +414,6 @@ std::string SummaryId(const std::string& prefix) {
   return prefix + "summary";
 }
 
-const WorldState* CityOf(const SessionDebrief& session) {
-  return session.days.empty() ? nullptr : &session.days.front().truth.world;
-}
-
 std::string PageStart(const std::string& title, const WorldState* city, const std::string& style) {
   return "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\"/>\n" +
          std::string(kPageMarker) +

@@ -28,9 +28,6 @@ std::string ItemHeading(int item);
 // The id of the session's summary section.
 std::string SummaryId(const std::string& prefix);
 
-// The world to draw the city from: the first day's, or none for a session without a day.
-const WorldState* CityOf(const SessionDebrief& session);
-
 // What a trainee's page in a class's folder adds: the way back to the class's index, and the
 // error that cut the recording short, if one did. The page of one session has neither.
 struct PageContext {

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "exercise/exercise_reader.h"
+
 std::string ClockText(int minute) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
-  return text;
+  return ClockTimeText(minute);
 }
 
 std::string DayClockText(int day, int minute) {
