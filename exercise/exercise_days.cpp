@@ -14,17 +14,6 @@ constexpr Real kCircle = 6.28;
 // A second-type source's evening on a normal day is drawn below this.
 constexpr Real kSecondTypeEvening = 0.2;
 
-bool InAccident(const EmissionSource& s) {
-  return s.accidentStart != kNoAccident;
-}
-
-// The day an accident running on `day` began on: its start is kept in that day's minutes.
-int AccidentStartDay(const EmissionSource& s, int day) {
-  const std::int32_t start = s.accidentStart;
-  return day +
-         (start >= 0 ? start / kMinutesPerDay : -((-start + kMinutesPerDay - 1) / kMinutesPerDay));
-}
-
 void MakeNormal(int i, EmissionSource& s) {
   // Period 2 is the accident's only on the days after its first; before that it is the day's own.
   if (s.accidentStart < 0) s.regime[2] = std::min<Real>(s.regime[2], 1);
@@ -46,6 +35,16 @@ void SetPoint(WeatherSeries& series, int point, const ExerciseWeather& w) {
 }
 
 }  // namespace
+
+bool InAccident(const EmissionSource& s) {
+  return s.accidentStart != kNoAccident;
+}
+
+int AccidentStartDay(const EmissionSource& s, int day) {
+  const std::int32_t start = s.accidentStart;
+  return day +
+         (start >= 0 ? start / kMinutesPerDay : -((-start + kMinutesPerDay - 1) / kMinutesPerDay));
+}
 
 Real ExerciseWindDirection(const ExerciseWeather& weather) {
   if (weather.directionDegrees) return *weather.directionDegrees * kCircle / 360;

@@ -47,5 +47,10 @@ class ExerciseDays {
   std::deque<Laid> laid_;           // laid_[d - 1] is day d
 };
 
+// Whether a source of a day's world is in an accident, and the day that accident began on (its
+// start is kept in that day's minutes, negative for an earlier day).
+bool InAccident(const EmissionSource& source);
+int AccidentStartDay(const EmissionSource& source, int day);
+
 // The wind direction (radians, the way it blows) a weather fact's word or degrees set.
 Real ExerciseWindDirection(const ExerciseWeather& weather);

@@ -3,7 +3,10 @@
 #include "world/world_state.h"
 
 bool StationWorking(int s, std::int32_t t) {
-  const ControlStation& station = World.stations[s];
+  return StationWorks(World.stations[s], t);
+}
+
+bool StationWorks(const ControlStation& station, std::int32_t t) {
   return (station.workFrom <= t && t < station.failAt) || t >= station.repairedAt;
 }
 

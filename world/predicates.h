@@ -2,8 +2,12 @@
 
 #include <cstdint>
 
+#include "world/world_state.h"
+
 // Station s works at minute t when workFrom <= t < failAt, or t >= repairedAt.
 bool StationWorking(int s, std::int32_t t);
+// The same of a station's record, in whatever world it belongs to.
+bool StationWorks(const ControlStation& station, std::int32_t t);
 
 // Period 1..4 of the day of source i at minute t.
 int RegimePeriod(int i, std::int32_t t);

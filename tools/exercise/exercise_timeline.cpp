@@ -4,6 +4,9 @@
 #include <cmath>
 #include <tuple>
 
+#include "exercise/exercise_days.h"
+#include "world/predicates.h"
+
 namespace {
 
 int FloorDiv(int a, int b) {
@@ -17,16 +20,8 @@ std::pair<int, int> DayAndMinute(int day, int minute) {
   return {d + 1, absolute - d * kMinutesPerDay};
 }
 
-bool InAccident(const EmissionSource& s) {
-  return s.accidentStart != kNoAccident;
-}
-
 bool SameAccident(const EmissionSource& s, int day, int startDay) {
   return InAccident(s) && AccidentStartDay(s, day) == startDay;
-}
-
-bool Working(const ControlStation& c, int t) {
-  return (c.workFrom <= t && t < c.failAt) || t >= c.repairedAt;
 }
 
 // The periods of a day's regime: 1 up to 07:00, 2 up to the change, 3 up to 19:00, 4 to midnight.
@@ -125,10 +120,6 @@ bool SameCalm(const std::vector<CalmHours>& a, const std::vector<CalmHours>& b) 
 
 }  // namespace
 
-int AccidentStartDay(const EmissionSource& source, int day) {
-  return day + FloorDiv(source.accidentStart, kMinutesPerDay);
-}
-
 int LastNamedDay(const Exercise& e) {
   int last = 1;
   for (const ExerciseAccident& a : e.accidents) last = std::max(last, a.endDay);
@@ -169,7 +160,7 @@ std::vector<TimelineOutage> OutagesOf(const WorldState& world, int day, int s) {
   const ControlStation& c = world.stations[s];
   std::vector<TimelineOutage> out;
   for (int t = 0; t < kMinutesPerDay; ++t) {
-    if (Working(c, t)) continue;
+    if (StationWorks(c, t)) continue;
     if (!out.empty() && out.back().to == t) {
       out.back().to = t + 1;
       continue;

@@ -105,8 +105,5 @@ std::optional<TimelineAccident> AccidentOn(const DayWorld& world, int day, int i
 // The broken stretches of station s in a day's world.
 std::vector<TimelineOutage> OutagesOf(const WorldState& world, int day, int s);
 
-// The day an accident running on `day` began on, its start kept in that day's minutes.
-int AccidentStartDay(const EmissionSource& source, int day);
-
 // The minutes raining in a day's world: the first and the last, or nothing for a dry day.
 std::optional<std::pair<int, int>> RainOf(const WorldState& world);

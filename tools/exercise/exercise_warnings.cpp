@@ -6,6 +6,7 @@
 #include "dispatch/repair_crew.h"
 #include "tools/exercise/clock_text.h"
 #include "tools/exercise/exercise_timeline.h"
+#include "world/predicates.h"
 
 namespace {
 
@@ -14,10 +15,6 @@ constexpr int kFirstMinute = kDayStartMinute;
 constexpr int kFirstAnalysis = kFirstMinute + kEnterpriseArrival;
 constexpr int kFirstSample = kFirstMinute + kPointWork;
 constexpr int kLastSample = kLatestPointDispatch + kPointWork;
-
-bool Working(const ControlStation& c, int t) {
-  return (c.workFrom <= t && t < c.failAt) || t >= c.repairedAt;
-}
 
 std::string Deadline(const ExerciseExpectation& x) {
   return DayClockText(x.byDay, *x.by);
@@ -40,7 +37,7 @@ void RepairWarning(ExerciseDays& days, const ExerciseExpectation& x,
     const ControlStation& c = days.Day(d).stations[s];
     const int last = d == x.byDay ? std::min(*x.by, kLatestCrewDispatch) : kLatestCrewDispatch;
     for (int t = kFirstMinute; t <= last; ++t)
-      if (!Working(c, t)) return;
+      if (!StationWorks(c, t)) return;
   }
   std::string text = "repair of station " + std::to_string(s) + " by " + Deadline(x) +
                      ": the station works at every minute the crew could be sent until then "
