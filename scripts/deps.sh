@@ -6,8 +6,10 @@
 #                          page's session player)
 #   scripts/deps.sh test   also the test toolchain (the default): GoogleTest, Google Benchmark,
 #                          tmux, clang-format, clang with its libFuzzer runtime, chromium, which
-#                          loads the debrief page headless in its test, and the font with the
-#                          tool that cuts it down (the browser build's and the player's)
+#                          loads the debrief page headless in its test, the font with the
+#                          tool that cuts it down (the browser build's and the player's), and
+#                          the class server's libraries (cpp-httplib, SQLite, libpq,
+#                          nlohmann-json) with the PostgreSQL server its tests start
 #   scripts/deps.sh web    also the browser build and its test: emscripten, node and npm, and
 #                          playwright-core from npm in build-web/node_modules (never a global
 #                          install)
@@ -36,7 +38,8 @@ needs=(g++ cmake ninja-build "libncurses-dev|libncursesw5-dev" libcli11-dev libt
   zlib1g-dev)
 if [ "$mode" != play ]; then
   needs+=(libgtest-dev libgmock-dev libbenchmark-dev tmux clang-format clang
-    "chromium|chromium-browser" fonts-dejavu-core python3-fonttools python3-brotli)
+    "chromium|chromium-browser" fonts-dejavu-core python3-fonttools python3-brotli
+    pkg-config libcpp-httplib-dev libsqlite3-dev libpq-dev nlohmann-json3-dev libssl-dev postgresql)
 fi
 if [ "$mode" = web ]; then
   needs+=(emscripten)
