@@ -17,7 +17,7 @@
 namespace {
 
 // What the recorder itself writes while the game plays the keys, each read at its stored time.
-std::string RecorderText(const LessonScenario& scenario, const std::string& name,
+std::string RecorderText(const RecordingScenario& scenario, const std::string& name,
                          const std::vector<StoredKey>& keys) {
   std::size_t read = 0;
   SessionRecording recording([&]() -> std::int64_t {
@@ -56,11 +56,12 @@ TEST_F(LessonRecordingTest, IsWhatTheRecorderWritesForTheSameKeys) {
   const std::vector<StoredKey> keys =
       StoredKeysOf(SourceFile("tests/exercise/solutions/hidden-accident.good.keys"));
   ASSERT_GT(keys.size(), 50u);
-  const LessonScenario seedLesson{4711, ""};
+  const RecordingScenario seedLesson{4711, ""};
   EXPECT_EQ(LessonRecording(seedLesson, "Анна Петрова", keys),
             RecorderText(seedLesson, "Анна Петрова", keys));
   // An exercise plays its own seed, whatever the lesson's says.
-  const LessonScenario exerciseLesson{std::nullopt, SourceFile("exercises/hidden-accident.toml")};
+  const RecordingScenario exerciseLesson{std::nullopt,
+                                         SourceFile("exercises/hidden-accident.toml")};
   const std::string text = LessonRecording(exerciseLesson, "Ivan <b>", keys);
   EXPECT_EQ(text, RecorderText(exerciseLesson, "Ivan <b>", keys));
   EXPECT_EQ(RecordedName(text), "Ivan <b>");

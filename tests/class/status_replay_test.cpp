@@ -76,8 +76,8 @@ void ExpectAsTheDebriefSaysIt(const std::string& recording) {
 
 TEST_F(StatusReplayTest, GradesTheShippedSolutionsAsTheDebriefDoes) {
   for (const char* name : {"calm-rain-accident", "hidden-accident", "two-stations-down"}) {
-    const LessonScenario lesson{std::nullopt,
-                                SourceFile("exercises/" + std::string(name) + ".toml")};
+    const RecordingScenario lesson{std::nullopt,
+                                   SourceFile("exercises/" + std::string(name) + ".toml")};
     for (const char* kind : {"good", "defaults"}) {
       SCOPED_TRACE(std::string(name) + "." + kind);
       const std::string keys =

@@ -6,7 +6,7 @@
 #include "platform/key_script.h"
 #include "program/exercise_setup.h"
 
-std::string LessonRecording(const LessonScenario& scenario, const std::string& traineeName,
+std::string LessonRecording(const RecordingScenario& scenario, const std::string& traineeName,
                             const std::vector<StoredKey>& keys) {
   std::int32_t seed = scenario.seed.value_or(0);
   std::string exerciseLines;

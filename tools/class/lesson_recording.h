@@ -13,7 +13,7 @@
 // same keys, so that every tool that reads recordings reads it.
 
 // What a lesson plays: a seed, or an exercise's text (whose own seed then counts).
-struct LessonScenario {
+struct RecordingScenario {
   std::optional<std::int32_t> seed;
   std::string exerciseText;
 };
@@ -21,7 +21,7 @@ struct LessonScenario {
 // The seed line, the name field (left out when the name cannot stand in a field), the
 // exercise's lines, then every key on a line of its own with its time. A key's time never goes
 // back: one earlier than the key before gets that key's time, as the recorder gives it.
-std::string LessonRecording(const LessonScenario& scenario, const std::string& traineeName,
+std::string LessonRecording(const RecordingScenario& scenario, const std::string& traineeName,
                             const std::vector<StoredKey>& keys);
 
 // Whether the text is one key as a recording writes it: a token of the key names or a printable

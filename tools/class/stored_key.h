@@ -8,4 +8,5 @@
 struct StoredKey {
   std::string token;
   std::int64_t timeMs = 0;
+  bool operator==(const StoredKey&) const = default;
 };
