@@ -21,6 +21,7 @@ class KrenotClassLink {
     this.closed = false;
     this.closedMessage = '';
     this.problem = '';  // a refusal that sending again will not mend
+    this.unsaved = false;
     this.online = false;
     this.inFlight = false;
     this.failures = 0;
@@ -30,10 +31,11 @@ class KrenotClassLink {
   }
 
   // The game this browser plays, from storage; null when none.
+  // Storage the browser refuses (a private window's policy) holds none.
   stored() {
-    const trainee = window.localStorage.getItem(`${this.prefix}current`);
-    if (trainee === null) return null;
     try {
+      const trainee = window.localStorage.getItem(`${this.prefix}current`);
+      if (trainee === null) return null;
       const game = JSON.parse(window.localStorage.getItem(this.prefix + trainee));
       return game !== null && typeof game.token === 'string' && Array.isArray(game.keys) ? game
                                                                                         : null;
@@ -48,10 +50,16 @@ class KrenotClassLink {
     if (this.closed) this.closedMessage = KrenotClassLink.closedText('');
   }
 
+  // A full or refused storage leaves the keys in memory, still sent: said once on the console.
   save() {
     const trainee = String(this.game.trainee);
-    window.localStorage.setItem(this.prefix + trainee, JSON.stringify(this.game));
-    window.localStorage.setItem(`${this.prefix}current`, trainee);
+    try {
+      window.localStorage.setItem(this.prefix + trainee, JSON.stringify(this.game));
+      window.localStorage.setItem(`${this.prefix}current`, trainee);
+    } catch (error) {
+      if (!this.unsaved) console.warn(`krenot: the class game is not kept in storage (${error})`);
+      this.unsaved = true;
+    }
   }
 
   // What a name must be, in words; empty for a good one (the server says the same).
@@ -104,6 +112,10 @@ class KrenotClassLink {
     const body = await KrenotClassLink.body(response);
     if (!response.ok) {
       this.online = response.status < 500;
+      if (response.status === 410) {
+        this.closed = true;
+        this.closedMessage = KrenotClassLink.closedText(body.error || '');
+      }
       if (response.status === 401) this.problem = body.error || 'Сервер не знает этой игры.';
       return;
     }

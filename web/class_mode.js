@@ -5,8 +5,10 @@
 // line under the screen that says what the server has. The keys themselves travel through
 // KrenotClassLink (class_link.js).
 class KrenotClassMode {
+  // A seed or an exercise in the address is a game of its own, besides the class game.
   static wanted(params) {
-    return params.has('join') || new KrenotClassLink().stored() !== null;
+    if (params.has('join')) return true;
+    return !params.has('seed') && !params.has('exercise') && new KrenotClassLink().stored() !== null;
   }
 
   constructor(params) {

@@ -149,6 +149,12 @@ test('a trainee joins by the link, and the server holds exactly the recording\'s
        // Its screen is the seed's, and nothing is asked on leaving once the server has it all.
        const replay = Replay(recorded.map(([token]) => token).join('\n'), ['--seed', '5']);
        assert.deepEqual((await Cells(game)).text, replay.text);
+       // A seed in the address is a game of its own beside the class game.
+       const other = await game.context.newPage();
+       await other.goto(`${origin}/?seed=5`);
+       await other.waitForFunction(() => krenotState().waiting);
+       assert.deepEqual(await other.evaluate(() => krenotClass()), {joined: false});
+       await other.close();
        const asked = [];
        game.page.on('dialog', (dialog) => {
          asked.push(dialog.type());
@@ -160,7 +166,7 @@ test('a trainee joins by the link, and the server holds exactly the recording\'s
        await game.context.close();
      });
 
-test('through a network cut, lost requests, lost answers and 503 nothing is lost or doubled',
+test('through a network cut, lost requests and answers, 503 and 429 nothing is lost or doubled',
      async () => {
        const lesson = Lesson();
        const game = await Join(lesson, 'Борис');
@@ -174,7 +180,7 @@ test('through a network cut, lost requests, lost answers and 503 nothing is lost
        await game.context.setOffline(false);
        await AllSent(game);
 
-       for (const fault of ['drop', 'drop-answer', '503']) {
+       for (const fault of ['drop', 'drop-answer', '503', '429']) {
          fake.fault = fault;
          await Press(game, 'Right Left');
          await game.page.waitForFunction(() => krenotClass().pending > 0 || !krenotClass().online);
@@ -182,7 +188,7 @@ test('through a network cut, lost requests, lost answers and 503 nothing is lost
          await AllSent(game);
        }
        const recorded = await RecordedKeys(game);
-       assert.equal(recorded.length, 13);
+       assert.equal(recorded.length, 15);
        assert.deepEqual(fake.game('Борис').keys, recorded);
        await game.context.close();
      });

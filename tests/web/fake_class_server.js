@@ -20,7 +20,8 @@ class FakeClassServer {
     this.lessons = new Map();  // code → lesson
     this.games = new Map();  // token → {trainee, name, lesson, keys, inFlight, mostInFlight}
     this.nextId = 1;
-    // null, 'drop' (no answer, nothing done), 'drop-answer' (done, the answer lost) or '503'
+    // null, 'drop' (no answer, nothing done), 'drop-answer' (done, the answer lost), '503', or
+    // '429' (keys refused as a flood, to come again after a second)
     this.fault = null;
     this.keyRequests = 0;
     // Requests for keys under way at once, at most, per token.
@@ -154,6 +155,8 @@ class FakeClassServer {
   keys(game, body) {
     ++this.keyRequests;
     const acked = game.keys.length;
+    if (this.fault === '429')
+      return [429, {error: 'Слишком много нажатий', acked}, {'Retry-After': '1'}];
     const {from, keys} = body;
     if (!Number.isInteger(from) || from < 0 || !Array.isArray(keys) || keys.length > 500 ||
         !keys.every((key) => Array.isArray(key) && key.length === 2 &&
