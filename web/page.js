@@ -40,10 +40,11 @@
       screen = new KrenotScreen(canvas, (byte) => Module._krenot_glyph(byte));
       document.getElementById('loading').hidden = true;
       fitScreen();
+      // The game has read its options by its first frame.
+      if (classMode !== null) showClassExercise();
     }
     // The scenario is chosen after the title pages.
     if (!state.seedShown) showSeed();
-    if (classMode !== null && exercise === null) showClassExercise();
     screen.present(bytes, columns, cursorColumn, cursorRow);
     mirror.show(screen.cells());
     showHelpLine();
