@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/class/stored_key.h"
+
 // What the class server keeps: lessons, their trainees, every key each trainee played and the
 // status of the server's last replay of it. Two stores answer to this, a SQLite file and a
 // PostgreSQL database shared by several servers, with one schema.
@@ -33,13 +35,6 @@ struct StoreResult {
 };
 
 struct Done {};
-
-// One key as the trainee's page sent it: the key's token and the game's time of it.
-struct StoredKey {
-  std::string token;
-  std::int64_t timeMs = 0;
-  bool operator==(const StoredKey&) const = default;
-};
 
 // What a lesson plays: a seed, or an exercise (a shipped one's name, or none for a file the
 // instructor uploaded, and the exercise file's text either way).
