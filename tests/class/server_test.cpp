@@ -11,6 +11,7 @@
 
 #include "platform/key_script.h"
 #include "tests/class/server_process.h"
+#include "tests/support/postgres_cluster.h"
 #include "tests/support/temp_folder.h"
 
 using nlohmann::json;
@@ -51,7 +52,8 @@ std::string Batch(std::int64_t from, const json& keys) {
   return json{{"from", from}, {"keys", keys}}.dump();
 }
 
-class ClassServerTest : public ::testing::Test {
+// The same tests over a SQLite file and over a PostgreSQL database of a throwaway cluster.
+class ClassServerTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(folder_.File("site"));
@@ -59,13 +61,23 @@ class ClassServerTest : public ::testing::Test {
     folder_.Write("site/instructor.html", "<!doctype html><title>instructor</title>");
     folder_.Write("secret.txt", "outside the site");
     std::filesystem::create_symlink(folder_.File("secret.txt"), folder_.File("site/link.txt"));
+    if (GetParam() == "postgresql") {
+      const PostgresCluster& cluster = SharedPostgresCluster();
+      if (!cluster.skipReason.empty()) GTEST_SKIP() << cluster.skipReason;
+      ASSERT_TRUE(cluster.error.empty()) << cluster.error;
+      std::string error;
+      db_ = FreshPostgresDatabase(cluster, error);
+      ASSERT_FALSE(db_.empty()) << error;
+    } else {
+      db_ = folder_.File("class.sqlite");
+    }
     Start();
     key_ = server_->key();
     ASSERT_EQ(key_.size(), 32u) << server_->lines();
   }
 
   void Start() {
-    server_ = std::make_unique<ServerProcess>(folder_.File("class.sqlite"), folder_.File("site"),
+    server_ = std::make_unique<ServerProcess>(db_, folder_.File("site"),
                                               std::vector<std::string>{"--workers", "2"});
     ASSERT_GT(server_->port(), 0) << server_->lines();
     client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
@@ -94,12 +106,13 @@ class ClassServerTest : public ::testing::Test {
   }
 
   TempFolder folder_;
+  std::string db_;
   std::unique_ptr<ServerProcess> server_;
   std::unique_ptr<httplib::Client> client_;
   std::string key_;
 };
 
-TEST_F(ClassServerTest, TakesEachKeyOnceInOrderAndSaysWhatItHolds) {
+TEST_P(ClassServerTest, TakesEachKeyOnceInOrderAndSaysWhatItHolds) {
   const json lesson = Lesson({{"title", "Группа 1"}, {"seed", 17}});
   const std::string token = Join(lesson, "Анна");
   EXPECT_EQ(
@@ -119,7 +132,7 @@ TEST_F(ClassServerTest, TakesEachKeyOnceInOrderAndSaysWhatItHolds) {
   EXPECT_EQ(Ask(*client_, "POST", "/api/keys", token, Batch(4, json::array())).body["acked"], 4);
 }
 
-TEST_F(ClassServerTest, RefusesWhatItMustAndStoresNothingOfIt) {
+TEST_P(ClassServerTest, RefusesWhatItMustAndStoresNothingOfIt) {
   const json lesson = Lesson({{"title", "Группа 2"}, {"seed", 3}});
   const std::string anna = Join(lesson, "Анна");
   const std::string boris = Join(lesson, "<img src=x onerror=alert(1)>");
@@ -175,7 +188,7 @@ TEST_F(ClassServerTest, RefusesWhatItMustAndStoresNothingOfIt) {
   EXPECT_EQ(Ask(*client_, "GET", "/", "").text, "<!doctype html><title>game</title>");
 }
 
-TEST_F(ClassServerTest, AFloodIsCutWhileABacklogInBatchesIsTaken) {
+TEST_P(ClassServerTest, AFloodIsCutWhileABacklogInBatchesIsTaken) {
   const json lesson = Lesson({{"title", "Группа 3"}, {"seed", 5}});
   const std::string token = Join(lesson, "Анна");
   std::vector<std::string> many(500, "Space");
@@ -192,7 +205,7 @@ TEST_F(ClassServerTest, AFloodIsCutWhileABacklogInBatchesIsTaken) {
             413);
 }
 
-TEST_F(ClassServerTest, AClosedLessonTakesNoKeysAndADeletedOneForgetsItsTrainees) {
+TEST_P(ClassServerTest, AClosedLessonTakesNoKeysAndADeletedOneForgetsItsTrainees) {
   const json lesson = Lesson({{"title", "Группа 4"}, {"exercise", "hidden-accident"}});
   EXPECT_TRUE(lesson["seed"].is_null());
   EXPECT_FALSE(lesson["exercise"].get<std::string>().empty());
@@ -211,7 +224,7 @@ TEST_F(ClassServerTest, AClosedLessonTakesNoKeysAndADeletedOneForgetsItsTrainees
   EXPECT_EQ(Ask(*client_, "GET", "/api/lessons/" + id, key_).status, 404);
 }
 
-TEST_F(ClassServerTest, RefusesABadExerciseWithTheCheckersWords) {
+TEST_P(ClassServerTest, RefusesABadExerciseWithTheCheckersWords) {
   const Reply bad = Ask(*client_, "POST", "/api/lessons", key_,
                         json{{"title", "x"}, {"exerciseText", "seed = \"seventeen\"\n"}}.dump());
   EXPECT_EQ(bad.status, 400);
@@ -228,7 +241,7 @@ TEST_F(ClassServerTest, RefusesABadExerciseWithTheCheckersWords) {
 
 // Killed in the middle of a lesson and started again on its database: every key acknowledged
 // is there once, and the replays catch up.
-TEST_F(ClassServerTest, SurvivesBeingKilled) {
+TEST_P(ClassServerTest, SurvivesBeingKilled) {
   const json lesson = Lesson({{"title", "Группа 5"}, {"seed", 17}});
   const std::string token = Join(lesson, "Анна");
   const std::vector<std::string> keys = {"Space", "Space", "Space", "Esc",  "Right",
@@ -257,13 +270,12 @@ TEST_F(ClassServerTest, SurvivesBeingKilled) {
   EXPECT_EQ(trainee["status"]["lastAction"], "Метео");
 }
 
-TEST_F(ClassServerTest, BacksUpTheRunningDatabase) {
+TEST_P(ClassServerTest, BacksUpTheRunningDatabase) {
   const json lesson = Lesson({{"title", "Группа 6"}, {"seed", 2}});
   const std::string token = Join(lesson, "Анна");
   Ask(*client_, "POST", "/api/keys", token, Batch(0, Keys({"Space", "Space"})));
-  const ProcessRun backup =
-      RunProcess(std::string(KRENOT_CLASS_PROGRAM) + " backup --db " +
-                 ShellQuoted(folder_.File("class.sqlite")) + " " + ShellQuoted(folder_.File("b")));
+  const ProcessRun backup = RunProcess(std::string(KRENOT_CLASS_PROGRAM) + " backup --db " +
+                                       ShellQuoted(db_) + " " + ShellQuoted(folder_.File("b")));
   ASSERT_EQ(backup.status, 0) << backup.errors;
   sqlite3* copy = nullptr;
   ASSERT_EQ(sqlite3_open_v2(folder_.File("b").c_str(), &copy, SQLITE_OPEN_READONLY, nullptr),
@@ -275,16 +287,18 @@ TEST_F(ClassServerTest, BacksUpTheRunningDatabase) {
   sqlite3_finalize(count);
   sqlite3_close(copy);
   // A backup never overwrites.
-  EXPECT_EQ(
-      RunProcess(std::string(KRENOT_CLASS_PROGRAM) + " backup --db " +
-                 ShellQuoted(folder_.File("class.sqlite")) + " " + ShellQuoted(folder_.File("b")))
-          .status,
-      1);
+  EXPECT_EQ(RunProcess(std::string(KRENOT_CLASS_PROGRAM) + " backup --db " + ShellQuoted(db_) +
+                       " " + ShellQuoted(folder_.File("b")))
+                .status,
+            1);
   const httplib::Result download =
       client_->Get("/api/backup", {{"Authorization", "Bearer " + key_}});
   ASSERT_TRUE(download);
   EXPECT_EQ(download->status, 200);
   EXPECT_EQ(download->body.substr(0, 15), "SQLite format 3");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ClassServerTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& param) { return param.param; });
 
 }  // namespace
