@@ -298,6 +298,30 @@ TEST_P(ClassServerTest, BacksUpTheRunningDatabase) {
   EXPECT_EQ(download->body.substr(0, 15), "SQLite format 3");
 }
 
+// Two servers on one PostgreSQL database: each sees the other's lessons, a lesson's trainees play
+// on the server that made it, and the instructor's key is the database's.
+TEST_P(ClassServerTest, ServersSharingADatabaseKeepTheirOwnLessons) {
+  if (GetParam() != "postgresql") GTEST_SKIP() << "one server to a SQLite file";
+  const json mine = Lesson({{"title", "Класс 1"}, {"seed", 1}});
+  ServerProcess other(db_, folder_.File("site"), {"--server-name", "класс-2"});
+  ASSERT_GT(other.port(), 0) << other.lines();
+  EXPECT_TRUE(other.key().empty());
+  httplib::Client second("127.0.0.1", other.port());
+  const Reply listed = Ask(second, "GET", "/api/lessons", key_);
+  ASSERT_EQ(listed.status, 200) << listed.text;
+  ASSERT_EQ(listed.body.size(), 1u);
+  EXPECT_EQ(listed.body[0]["code"], mine["code"]);
+  EXPECT_EQ(
+      Ask(second, "POST", "/api/join", "", json{{"code", mine["code"]}, {"name", "Анна"}}.dump())
+          .status,
+      421);
+  const std::string id = std::to_string(mine["id"].get<int>());
+  EXPECT_EQ(Ask(second, "POST", "/api/lessons/" + id + "/close", key_).status, 421);
+  const std::string token = Join(mine, "Анна");
+  EXPECT_EQ(Ask(second, "POST", "/api/keys", token, Batch(0, Keys({"Space"}))).status, 421);
+  EXPECT_EQ(Ask(*client_, "POST", "/api/keys", token, Batch(0, Keys({"Space"}))).status, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ClassServerTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& param) { return param.param; });
 
