@@ -10,9 +10,12 @@
 #include <thread>
 
 #include "platform/key_script.h"
+#include "tests/class/class_keys.h"
 #include "tests/class/server_process.h"
 #include "tests/support/postgres_cluster.h"
 #include "tests/support/temp_folder.h"
+#include "tools/class/lesson_recording.h"
+#include "tools/class/status_replay.h"
 
 using nlohmann::json;
 
@@ -320,6 +323,99 @@ TEST_P(ClassServerTest, ServersSharingADatabaseKeepTheirOwnLessons) {
   const std::string token = Join(mine, "Анна");
   EXPECT_EQ(Ask(second, "POST", "/api/keys", token, Batch(0, Keys({"Space"}))).status, 421);
   EXPECT_EQ(Ask(*client_, "POST", "/api/keys", token, Batch(0, Keys({"Space"}))).status, 200);
+}
+
+// A trainee who files reports, as the instructor's outputs show it: the grades of the server's
+// own replay, the debrief page with its player, the class page, the CSV and the statements; the
+// learning-record store's secret never comes back.
+TEST_P(ClassServerTest, TheInstructorsOutputsComeFromTheServersReplay) {
+  const json lesson = Lesson({{"title", "Группа 7"}, {"exercise", "calm-rain-accident"}});
+  const std::string token = Join(lesson, "Анна <b>");
+  const std::vector<StoredKey> played =
+      StoredKeysOf(SourceFile("tests/exercise/solutions/calm-rain-accident.good.keys"));
+  json keys = json::array();
+  for (const StoredKey& key : played) keys.push_back({key.token, key.timeMs});
+  for (std::size_t from = 0; from < keys.size(); from += 100) {
+    const json batch(keys.begin() + static_cast<std::ptrdiff_t>(from),
+                     keys.begin() + static_cast<std::ptrdiff_t>(std::min(from + 100, keys.size())));
+    ASSERT_EQ(
+        Ask(*client_, "POST", "/api/keys", token, Batch(static_cast<std::int64_t>(from), batch))
+            .status,
+        200);
+  }
+  const std::string id = std::to_string(lesson["id"].get<int>());
+  json trainee;
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    trainee = Ask(*client_, "GET", "/api/lessons/" + id, key_).body["traineeList"][0];
+    if (trainee["replayedKeys"] == played.size()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(trainee["replayedKeys"], played.size());
+  const json& status = trainee["status"];
+  ASSERT_GE(status["days"].size(), 1u);
+  EXPECT_EQ(status["expectationPoints"], status["expectationPointsPossible"]);
+  // The same recording in krenot-debrief: the same grade, to the hundredth.
+  const TraineeStatus replayed = ReplayStatus(LessonRecording(
+      {std::nullopt, SourceFile("exercises/calm-rain-accident.toml")}, "Анна <b>", played));
+  EXPECT_DOUBLE_EQ(status["days"][0]["grade"].get<double>(), replayed.days[0].grade);
+
+  const Reply page = Ask(*client_, "GET", trainee["debrief"], key_);
+  EXPECT_EQ(page.status, 200);
+  EXPECT_NE(page.text.find("krenot-debrief"), std::string::npos);
+  EXPECT_EQ(page.text.find("Анна <b>"), std::string::npos) << "the name is escaped";
+  EXPECT_NE(page.text.find("Анна &lt;b&gt;"), std::string::npos);
+  EXPECT_EQ(Ask(*client_, "GET", trainee["debrief"]).status, 401);
+  const Reply index = Ask(*client_, "GET", "/lessons/" + id + "/class/index.html", key_);
+  EXPECT_EQ(index.status, 200) << index.text;
+  EXPECT_EQ(Ask(*client_, "GET", "/lessons/" + id + "/class/../../secret.txt", key_).status, 404);
+  const Reply csv = Ask(*client_, "GET", "/api/lessons/" + id + "/results.csv", key_);
+  EXPECT_NE(csv.text.find("Анна <b>"), std::string::npos);
+  const Reply statements = Ask(*client_, "GET", "/api/lessons/" + id + "/xapi", key_);
+  ASSERT_TRUE(statements.body.is_array());
+  EXPECT_GT(statements.body.size(), status["days"].size());
+
+  EXPECT_EQ(
+      Ask(*client_, "PUT", "/api/lrs", key_,
+          json{{"endpoint", "http://lrs.example/"}, {"key", "k"}, {"secret", "s3cret"}}.dump())
+          .status,
+      400);
+  EXPECT_EQ(Ask(*client_, "PUT", "/api/lrs", key_,
+                json{{"endpoint", "https://lrs.example/xapi/"}, {"key", "k"}, {"secret", "s3cret"}}
+                    .dump())
+                .status,
+            200);
+  const Reply lrs = Ask(*client_, "GET", "/api/lrs", key_);
+  EXPECT_EQ(lrs.body, json({{"endpoint", "https://lrs.example/xapi/"}, {"configured", true}}));
+  EXPECT_EQ(lrs.text.find("s3cret"), std::string::npos);
+}
+
+// With a certificate the server speaks HTTPS only, and the instructor's cookie is kept to it.
+TEST(ClassServerTls, ServesHttpsWithASecureCookie) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder.File("site"));
+  folder.Write("site/index.html", "game");
+  const ProcessRun made = RunProcess(
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+      "-subj /CN=localhost -addext subjectAltName=IP:127.0.0.1 -keyout " +
+      ShellQuoted(folder.File("key.pem")) + " -out " + ShellQuoted(folder.File("cert.pem")));
+  ASSERT_EQ(made.status, 0) << made.errors;
+  ServerProcess server(
+      folder.File("db.sqlite"), folder.File("site"),
+      {"--tls-cert", folder.File("cert.pem"), "--tls-key", folder.File("key.pem")});
+  ASSERT_GT(server.port(), 0) << server.lines();
+  EXPECT_NE(server.lines().find("listening on https://"), std::string::npos);
+  httplib::SSLClient client("127.0.0.1", server.port());
+  client.set_ca_cert_path(folder.File("cert.pem").c_str());
+  client.enable_server_certificate_verification(true);
+  const httplib::Result login =
+      client.Post("/api/login", json{{"key", server.key()}}.dump(), "application/json");
+  ASSERT_TRUE(login) << httplib::to_string(login.error());
+  EXPECT_EQ(login->status, 204);
+  EXPECT_NE(login->get_header_value("Set-Cookie").find("; Secure"), std::string::npos);
+  httplib::Client plain("127.0.0.1", server.port());
+  plain.set_read_timeout(2);
+  const httplib::Result refused = plain.Get("/");
+  EXPECT_TRUE(!refused || refused->status != 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ClassServerTest, ::testing::Values("sqlite", "postgresql"),

@@ -190,6 +190,8 @@ struct ClassServer::Impl {
   std::int64_t firstVersion = 0;
   std::atomic<bool> stopping{false};
   std::thread ticker;
+  std::mutex tickerMutex;
+  std::condition_variable tickerWake;
 
   // Trainee → lesson, for the replays' callbacks.
   std::mutex lessonOfMutex;
@@ -959,10 +961,14 @@ int ClassServer::Port() const {
 
 void ClassServer::Run() {
   Impl& s = *impl_;
+  // Twice a second the trainees no longer heard from change their lessons' pages.
   s.ticker = std::thread([&s] {
+    std::unique_lock lock(s.tickerMutex);
     while (!s.stopping.load()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      s.tickerWake.wait_for(lock, std::chrono::milliseconds(500));
+      lock.unlock();
       for (std::int64_t lesson : s.presence.Expire(NowMs())) s.Bump(lesson);
+      lock.lock();
     }
   });
   s.http->listen_after_bind();
@@ -970,8 +976,13 @@ void ClassServer::Run() {
 
 void ClassServer::Stop() {
   Impl& s = *impl_;
-  s.stopping = true;
+  {
+    std::lock_guard versionLock(s.versionMutex);
+    std::lock_guard tickerLock(s.tickerMutex);
+    s.stopping = true;
+  }
   s.versionChanged.notify_all();
+  s.tickerWake.notify_all();
   if (s.http) s.http->stop();
   if (s.replays) s.replays->Stop();
 }
