@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/key_script.h"
 #include "tools/class/class_store.h"
 #include "tools/class/join_code.h"
 #include "tools/class/lesson_csv.h"
@@ -139,10 +140,7 @@ std::optional<std::string> CleanLine(const std::string& text, std::size_t limit)
     if ((byte & 0xc0) != 0x80) ++characters;
   }
   if (characters > limit) return std::nullopt;
-  // Not UTF-8 at all: nlohmann's checker says so.
-  if (json::parse(json(trimmed).dump(-1, ' ', false, json::error_handler_t::strict), nullptr, false)
-          .is_discarded())
-    return std::nullopt;
+  // Text from a parsed body is UTF-8 already: the parser refuses anything else.
   return trimmed;
 }
 
@@ -261,14 +259,12 @@ struct ClassServer::Impl {
   }
 
   std::optional<LessonRow> LessonOf(const httplib::Request& req, httplib::Response& res) {
-    std::int64_t id = 0;
-    try {
-      id = std::stoll(req.matches[1]);
-    } catch (const std::exception&) {
+    const std::optional<std::int64_t> id = ParseDigits(req.matches[1].str(), 18);
+    if (!id) {
       Refuse(res, 404, "нет такого занятия");
       return std::nullopt;
     }
-    std::optional<LessonRow> lesson = Must(store.LessonById(id));
+    std::optional<LessonRow> lesson = Must(store.LessonById(*id));
     if (!lesson) Refuse(res, 404, "нет такого занятия");
     return lesson;
   }
@@ -449,7 +445,8 @@ void ClassServer::Impl::TraineeRoutes() {
     const std::string code = body->value("code", "");
     const std::optional<std::string> name =
         body->contains("name") && (*body)["name"].is_string()
-            ? CleanLine((*body)["name"].get<std::string>(), kMaxNameCharacters)
+            ? CleanLine((*body)["name"].get<std::string>(),
+                        static_cast<std::size_t>(kMaxNameCharacters))
             : std::nullopt;
     if (!name || name->empty()) {
       Refuse(res, 400,
@@ -656,13 +653,9 @@ void ClassServer::Impl::LessonRoutes() {
               if (!lesson) return;
               std::int64_t version = Version(lesson->id);
               if (req.has_param("since")) {
-                std::int64_t since = 0;
-                try {
-                  since = std::stoll(req.get_param_value("since"));
-                } catch (const std::exception&) {
-                  since = 0;
-                }
-                version = WaitPast(lesson->id, since);
+                const std::optional<std::int64_t> since =
+                    ParseDigits(req.get_param_value("since"), 18);
+                version = WaitPast(lesson->id, since.value_or(0));
                 lesson = Must(store.LessonById(lesson->id));
                 if (!lesson) {
                   Refuse(res, 404, "занятие удалено");
@@ -791,13 +784,17 @@ void ClassServer::Impl::ResultRoutes() {
             Instructor([this](const httplib::Request& req, httplib::Response& res) {
               const std::optional<LessonRow> lesson = LessonOf(req, res);
               if (!lesson) return;
-              const std::int64_t traineeId = std::stoll(req.matches[2]);
-              const std::optional<TraineeRow> trainee = Must(store.TraineeById(traineeId));
+              const std::optional<std::int64_t> traineeId = ParseDigits(req.matches[2].str(), 18);
+              if (!traineeId) {
+                Refuse(res, 404, "нет такого участника");
+                return;
+              }
+              const std::optional<TraineeRow> trainee = Must(store.TraineeById(*traineeId));
               if (!trainee || trainee->lessonId != lesson->id) {
                 Refuse(res, 404, "нет такого участника");
                 return;
               }
-              const std::optional<std::string> recording = RecordingOf(traineeId);
+              const std::optional<std::string> recording = RecordingOf(*traineeId);
               const WorkerRun page =
                   RunWorker({options.program, "worker-page"}, recording.value_or(""), PageLimits());
               if (const std::string failure = WorkerFailure(page); !failure.empty()) {
@@ -887,9 +884,11 @@ void ClassServer::Impl::Routes() {
 ClassServer::ClassServer(ClassStore& store, ServerOptions options)
     : impl_(std::make_unique<Impl>(store, std::move(options))) {}
 
+// Stop may come from a signal's thread while Run returns: the threads are joined here alone.
 ClassServer::~ClassServer() {
   Stop();
   if (impl_->ticker.joinable()) impl_->ticker.join();
+  if (impl_->replays) impl_->replays->Stop();
   std::error_code ignored;
   if (!impl_->scratch.empty()) fs::remove_all(impl_->scratch, ignored);
 }
@@ -984,5 +983,4 @@ void ClassServer::Stop() {
   s.versionChanged.notify_all();
   s.tickerWake.notify_all();
   if (s.http) s.http->stop();
-  if (s.replays) s.replays->Stop();
 }

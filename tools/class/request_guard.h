@@ -10,7 +10,6 @@
 // The bounds of what trainees' pages may ask, kept in memory: they only slow an abuser down, and
 // a restarted server begins them afresh.
 
-inline constexpr std::size_t kMaxNameCharacters = 60;
 inline constexpr std::size_t kMaxTitleCharacters = 200;
 inline constexpr std::size_t kMaxKeysPerBatch = 500;
 inline constexpr std::size_t kMaxKeysBody = 64 * 1024;
