@@ -55,8 +55,12 @@ class ServerProcess {
   int Stop(int signal) {
     if (pid_ <= 0) return status_;
     kill(pid_, signal);
+    // A server that does not stop in ten seconds is a fault the status shows: killed.
     int raw = 0;
-    waitpid(pid_, &raw, 0);
+    for (int waited = 0; waitpid(pid_, &raw, WNOHANG) == 0; ++waited) {
+      if (waited == 1000) kill(pid_, SIGKILL);
+      usleep(10000);
+    }
     pid_ = -1;
     if (output_ != nullptr) std::fclose(output_);
     output_ = nullptr;
