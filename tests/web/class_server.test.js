@@ -28,26 +28,27 @@ const kPlaywrightKeys = {
   PgDn: 'PageDown',
 };
 const kStartUpKeys = 'Space Space Space Esc';
-// On seed 3, three ways to the first report: at once with every first answer; after the
-// weather, the stations, the laboratories and a crew, with answers of the trainee's own; after
-// the weather, by the break until tomorrow, with answers of another's.
+// On seed 3, three ways to the first report: filed at once with every first answer; filed at
+// once with answers of the trainee's own; after the weather, by the break until tomorrow, with
+// answers of both.
 const kSeedScripts = {
   'Анна': `${kStartUpKeys} Right*7 Enter Enter*6 Space Enter Space Enter Space Enter Space ` +
               'Space Enter Enter Space Space',
-  'Борис': `${kStartUpKeys} Right*2 Enter Enter Space Esc Space ` +
-               'Right*3 Enter Down Enter Enter Space Esc Esc Space ' +
-               'Right*4 Enter Enter Enter Space Esc Space ' +
-               'Right*4 Enter Down Enter Left*3 Down*3 Enter Space Esc Space ' +
-               'Right*6 Enter Left*3 Down*3 Enter Enter Enter Space Esc Esc Space ' +
-               'Right*5 Enter Left*19 Down*2 Enter Space Space Right*8 Enter Enter Enter Space ' +
-               'Right*7 Enter Enter Down Enter Enter Down Enter Enter Enter Space Right*2 Enter ' +
-               'Space Right Enter Space Down*2 Enter Enter*7 Down Enter Enter*7 Space Enter Down ' +
-               'Enter Space Space Space',
+  'Борис': `${kStartUpKeys} Right*7 Enter Enter Down Enter Enter Down Enter Enter Enter Space ` +
+               'Right*2 Enter Space Right Enter Space Down*2 Enter Enter*7 Down Enter Enter*7 ' +
+               'Space Enter Down Enter Space Space Space',
   'Вера': `${kStartUpKeys} Right*2 Enter Enter Space Esc Space Right*8 Enter Down Enter Space ` +
               'Enter*6 Space Enter Space Enter Space Down*2 Enter Enter*7 Down Enter Enter*7 ' +
               'Space Enter Down Enter Space Space Space',
 };
+// A shipped exercise played in part: the weather, the stations, the crew and a laboratory, then
+// the report at once with every first answer; some expectations met, some missed.
 const kExercise = 'two-stations-down';
+const kExerciseScript =
+    `${kStartUpKeys} Right*2 Enter Enter Space Down Enter Space Esc Space ` +
+    'Right*3 Enter Down Enter Enter Space Esc Esc Space Right*5 Enter Left*3 Down*5 Enter Space ' +
+    'Space Right*4 Enter Down Enter Left*3 Down*3 Enter Space Esc Space Right*8 Enter Down Enter ' +
+    'Space Enter*6 Space Enter Space Enter Space Enter Space Space Enter Enter Space Space Space';
 
 function Tokens(script) {
   const tokens = [];
@@ -194,7 +195,8 @@ function Replayed(view, keys) {
 const shown = new Intl.NumberFormat('ru-RU', {maximumFractionDigits: 2});
 
 // krenot-debrief's grades for the keys the server holds, in a recording made of them:
-// {days: ["день D: G из 100", ...], average, exercise: "M из P" | undefined}.
+// {days: ["день D: G из 100", ...], average, exercise: "M из P" | undefined,
+//  expectations: ["✓ TEXT" | "✗ TEXT", ...]}.
 function DebriefGrades(name, keys, options) {
   const recording = path.join(scratch, `${name}.keys`);
   const page = path.join(scratch, `${name}.html`);
@@ -211,6 +213,8 @@ function DebriefGrades(name, keys, options) {
     days: dayGrades.map((grade, i) => `день ${days[i]}: ${shown.format(Number(grade))} из 100`),
     average: shown.format(Number(averages[averages.length - 1])),
     exercise: grades('exercise')[0],
+    expectations: [...html.matchAll(/<tr data-expectation="\d+"><td class="n">\d+<\/td><td>([^<]*)<\/td>.*?<td class="(right|wrong)">/g)]
+                      .map(([, text, met]) => `${met === 'right' ? '✓' : '✗'} ${text}`),
   };
 }
 
@@ -256,11 +260,9 @@ for (const backend of Backends()) {
            });
 
            // Three trainees of the seed and one of the exercise, all at once.
-           const exerciseKeys = fs.readFileSync(
-               path.join(root, `tests/exercise/solutions/${kExercise}.good.keys`), 'utf8');
            const plays = [
              ...Object.entries(kSeedScripts).map(([name, script]) => ({lesson, name, script})),
-             {lesson: exercise, name: 'Глеб', script: exerciseKeys},
+             {lesson: exercise, name: 'Глеб', script: kExerciseScript},
            ];
            const games = await Promise.all(plays.map(async (play) => {
              const game = await Join(server, play.lesson, play.name);
@@ -308,6 +310,11 @@ for (const backend of Backends()) {
            assert.equal(row[5], expected['Глеб'].average);
            assert.match(expected['Глеб'].exercise, /^\d+ из \d+$/);
            assert.ok(row[6].startsWith(expected['Глеб'].exercise), row[6]);
+           const met = await view.page.$$eval('#trainees tbody tr li', (items) => items.map(
+               (item) => item.textContent).filter((text) => /^[✓✗]/.test(text)));
+           assert.ok(expected['Глеб'].expectations.some((e) => e.startsWith('✓')));
+           assert.ok(expected['Глеб'].expectations.some((e) => e.startsWith('✗')));
+           assert.deepEqual(met.map((text) => text.split(' — ')[0]), expected['Глеб'].expectations);
            assert.equal(await view.page.evaluate(() => window.notReloaded), true);
            assert.deepEqual(view.errors, []);
            for (const game of [...games, view]) await game.context.close();
@@ -323,9 +330,13 @@ for (const backend of Backends()) {
       };
       await Type(`${kStartUpKeys} Right*2 Enter`);
       await AllSent(game);
+      // The instructor watches throughout, the page never reloaded.
+      const view = await Instructor(server);
+      await OpenLesson(view, lesson);
+      await Replayed(view, {'Дарья': typed});
 
-      // SIGKILL while the trainee types on (and keys are on their way), then more keys with the
-      // server away; started again on the same database and port.
+      // SIGKILL while the trainee types on, then more keys with the server away; started again
+      // on the same database and port.
       const read = await game.page.evaluate(() => krenotState().keysRead);
       const typing = Type('Enter Space Esc Space Right*3 Enter Down Enter Enter Space');
       await game.page.waitForFunction((n) => krenotState().keysRead >= n + 3, read);
@@ -372,8 +383,10 @@ for (const backend of Backends()) {
       const replay = Replay(held, ['--seed', '11']);
       const cells = await game.page.evaluate(() => krenotCells());
       assert.deepEqual([cells.text, cells.attr], [replay.text, replay.attr]);
-      assert.deepEqual(game.errors, []);
-      await game.context.close();
+      // The server's own replay has them all too, and the instructor's page shows it.
+      await Replayed(view, {'Дарья': typed});
+      assert.deepEqual([game.errors, view.errors], [[], []]);
+      for (const page of [game, view]) await page.context.close();
     });
 
     test('markup in names and titles stays text; a deleted lesson is asked for and then told ' +
