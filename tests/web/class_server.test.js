@@ -241,10 +241,7 @@ for (const backend of Backends()) {
     });
 
     test.after(async () => {
-      if (server) {
-        await server.cleanUp();
-        if (server.output.includes('AddressSanitizer')) console.log(server.output);
-      }
+      if (server) await server.cleanUp();
       if (backend.cluster) backend.cluster.stop();
     });
 

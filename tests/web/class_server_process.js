@@ -65,6 +65,10 @@ class ClassServerProcess {
         if (listening) {
           this.port = Number(listening[1]);
           this.child = child;
+          // A run that ends with the server still up leaves none behind.
+          const orphan = () => child.kill('SIGKILL');
+          process.once('exit', orphan);
+          child.once('exit', () => process.removeListener('exit', orphan));
           this.output += out;
           done({ok: true});
         }
@@ -132,13 +136,14 @@ function StartPostgres() {
   try {
     const url = execFileSync(clusterScript, ['start', dir], {stdio: ['ignore', 'pipe', 'pipe']})
                     .toString().trim();
-    return {
-      url,
-      stop() {
-        execFileSync(clusterScript, ['stop', dir], {stdio: 'ignore'});
-        fs.rmSync(folder, {recursive: true, force: true});
-      },
+    const stop = () => {
+      process.removeListener('exit', stop);
+      execFileSync(clusterScript, ['stop', dir], {stdio: 'ignore'});
+      fs.rmSync(folder, {recursive: true, force: true});
     };
+    // Nor a cluster still running.
+    process.once('exit', stop);
+    return {url, stop};
   } catch (error) {
     fs.rmSync(folder, {recursive: true, force: true});
     if (error.status === 77) return {skip: error.stderr.toString().trim()};
