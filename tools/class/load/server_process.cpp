@@ -74,8 +74,10 @@ std::pair<double, pid_t> StatOf(pid_t pid) {
 std::optional<std::string> InstructorKeyLine(std::string_view line) {
   line = Trimmed(line);
   if (line.substr(0, kKeyPrefix.size()) != kKeyPrefix) return std::nullopt;
+  // The key is the first word; a remark may follow it.
   std::string_view key = line.substr(kKeyPrefix.size());
-  if (key.empty() || key.find(' ') != std::string_view::npos) return std::nullopt;
+  key = key.substr(0, key.find(' '));
+  if (key.empty()) return std::nullopt;
   return std::string(key);
 }
 

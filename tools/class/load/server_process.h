@@ -11,7 +11,8 @@
 // The krenot-class server as the load tool starts it (or finds it), and what the kernel says of
 // its memory and its processor time.
 
-// The key from the server's line "krenot-class: instructor key: KEY"; nothing for another line.
+// The key from the server's line "krenot-class: instructor key: KEY (remark)"; nothing for
+// another line.
 std::optional<std::string> InstructorKeyLine(std::string_view line);
 // The URL from "krenot-class: listening on http://HOST:PORT/" without its last slash.
 std::optional<std::string> ListeningLine(std::string_view line);
