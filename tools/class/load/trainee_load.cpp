@@ -86,7 +86,11 @@ class Load {
     const double cpuBefore = ToolCpuSeconds();
     const Clock::time_point begin = Clock::now();
     std::size_t threads = plan_.clientThreads;
-    if (threads == 0) threads = std::clamp<std::size_t>(plan_.trainees / 4, 64, 1024);
+    // A kept-alive connection waits on its thread between keys, as a browser's does.
+    if (threads == 0) {
+      threads =
+          plan_.keepAlive ? plan_.trainees : std::clamp<std::size_t>(plan_.trainees / 4, 64, 1024);
+    }
     tallies_.resize(threads);
     // Without a ramp everybody joins first, unmeasured; with one, the joins are spread over it.
     for (std::size_t i = 0; i < trainees_.size(); ++i) {

@@ -18,7 +18,7 @@ struct LoadPlan {
   double ramp = 0;             // joins spread over this many seconds; 0: all at once, unmeasured
   double keysPerSecond = 2;    // each trainee's mean pace
   bool keepAlive = false;
-  std::size_t clientThreads = 0;  // 0: one for every four trainees, 64 to 1024
+  std::size_t clientThreads = 0;  // 0: one a trainee with keep-alive, else one for four (64..1024)
 };
 
 struct LoadResult {
