@@ -1,6 +1,7 @@
 // krenot-class-load: simulated trainees against a krenot-class server, and the figures they
 // give (acknowledgement latency, memory per trainee, a report's way to the instructor's page).
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -170,6 +171,8 @@ bool StartTarget(const Options& options, Target& target, std::string& error) {
   target.folder = folder;
   std::string db = options.db.empty() ? (target.folder / "class.sqlite").string() : options.db;
   if (options.postgres) {
+    // Run as root, the cluster's owner is another user, who must pass through this folder.
+    chmod(folder, 0711);
     target.postgresFolder = (target.folder / "pg").string();
     const std::optional<std::string> url = LastLineOf("bash " + Quoted(options.postgresScript) +
                                                       " start " + Quoted(target.postgresFolder));
