@@ -10,6 +10,22 @@ bool HoldsNoKey(std::string_view line) {
   return first == std::string_view::npos || line[first] == '#';
 }
 
+// The keys of one line of a script the parser took whole, each with the line's time. Neither a
+// string nor a comment runs past its line, so the line reads as the whole did.
+std::int64_t AddTimedKeys(std::string_view line, std::vector<RecordedStep>& steps) {
+  std::vector<ScriptStep> parsed;
+  std::string ignored;
+  ParseKeyScript(line, parsed, ignored);
+  const std::optional<std::int64_t> time = KeyLineTime(line);
+  std::int64_t keys = 0;
+  for (const ScriptStep& step : parsed) {
+    if (step.kind != ScriptStep::Kind::Key) continue;
+    steps.push_back(RecordedStep{step, time});
+    keys += step.count;
+  }
+  return keys;
+}
+
 }  // namespace
 
 bool ReadRecordingContents(std::string_view text, RecordingContents& contents, std::string& error) {
@@ -48,16 +64,20 @@ bool ReadRecordingContents(std::string_view text, RecordingContents& contents, s
       continue;
     }
     inHeader = false;
-    // Neither a string nor a comment runs past its line, so the line reads as the whole did.
-    std::vector<ScriptStep> steps;
-    std::string ignored;
-    ParseKeyScript(line, steps, ignored);
-    const std::optional<std::int64_t> time = KeyLineTime(line);
-    for (const ScriptStep& step : steps) {
-      if (step.kind != ScriptStep::Kind::Key) continue;
-      contents.steps.push_back(RecordedStep{step, time});
-      contents.keys += step.count;
-    }
+    contents.keys += AddTimedKeys(line, contents.steps);
+  }
+  return true;
+}
+
+bool ReadTimedKeys(std::string_view text, std::vector<RecordedStep>& steps, std::string& error) {
+  steps.clear();
+  std::vector<ScriptStep> whole;
+  if (!ParseKeyScript(text, whole, error)) return false;
+  while (!text.empty()) {
+    const std::size_t newline = text.find('\n');
+    const std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    if (!HoldsNoKey(line)) AddTimedKeys(line, steps);
   }
   return true;
 }

@@ -34,6 +34,10 @@ struct RecordingContents {
 // refuses has its error, with the line. error is one line, without the file's name.
 bool ReadRecordingContents(std::string_view text, RecordingContents& contents, std::string& error);
 
+// The keys of a script (a recording's key lines, with or without its seed line and header), each
+// with its line's time; the parser's error for one it refuses.
+bool ReadTimedKeys(std::string_view text, std::vector<RecordedStep>& steps, std::string& error);
+
 // The steps of the first n keys, a repeat cut where they end.
 std::vector<RecordedStep> FirstKeys(const std::vector<RecordedStep>& steps, std::int64_t n);
 // The steps as a script plays them.

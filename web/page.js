@@ -4,8 +4,10 @@
 // its frames (and mirrors them as text for screen readers), offers the session so far as a
 // recording under the trainee's name, and shows when the game has ended. With ?exercise=NAME it
 // shows the exercise's title and briefing from the site's index above the screen, and no help
-// line when the exercise has none.
-// Test hooks: krenotCells() gives the screen as shown, krenotState() where the game is.
+// line when the exercise has none. In class mode (class_mode.js) it plays the lesson's game, sends
+// its keys to the class server and takes it up again where it stood.
+// Test hooks: krenotCells() gives the screen as shown, krenotState() where the game is,
+// krenotClass() what the class server has.
 (() => {
   const canvas = document.getElementById('screen');
   const overlay = document.getElementById('overlay');
@@ -16,6 +18,7 @@
   const params = new URLSearchParams(window.location.search);
   const seedParameter = params.get('seed');
   const exerciseParameter = params.get('exercise');
+  const classMode = KrenotClassMode.wanted(params) ? new KrenotClassMode(params) : null;
 
   const timings = {titleShownMs: null};
   const state = {
@@ -37,6 +40,8 @@
       screen = new KrenotScreen(canvas, (byte) => Module._krenot_glyph(byte));
       document.getElementById('loading').hidden = true;
       fitScreen();
+      // The game has read its options by its first frame.
+      if (classMode !== null) showClassExercise();
     }
     // The scenario is chosen after the title pages.
     if (!state.seedShown) showSeed();
@@ -60,9 +65,15 @@
     return queue.shift();
   }
 
+  // The keys the game has recorded go to the class server; read once the game has let go.
+  function collectKeys() {
+    if (classMode !== null) queueMicrotask(() => classMode.collect(Module));
+  }
+
   function nextKey() {
     state.waiting = true;
     mirror.settle();
+    collectKeys();
     return new Promise((resolve) => {
       wake = resolve;
     });
@@ -102,9 +113,11 @@
     event.stopPropagation();
     handOver(packed);
   });
-  // A reload or a close would lose the keys played since the last download: the browser asks.
+  // A reload or a close would lose the keys played since the last download: the browser asks. A
+  // class game loses only what the server has not acknowledged.
   window.addEventListener('beforeunload', (event) => {
-    if (state.keysRead <= state.keysSaved) return;
+    if (classMode !== null ? classMode.link.pending() === 0 : state.keysRead <= state.keysSaved)
+      return;
     event.preventDefault();
     event.returnValue = '';
   });
@@ -122,7 +135,9 @@
   // none, and a seed beside it.
   let exercise = null;
   const exerciseRead =
-      exerciseParameter === null || seedParameter !== null ? null : readExercise(exerciseParameter);
+      exerciseParameter === null || seedParameter !== null || classMode !== null
+          ? null
+          : readExercise(exerciseParameter);
 
   async function readExercise(name) {
     try {
@@ -145,6 +160,12 @@
     helpLine.hidden = !entry.hints;
   }
 
+  // A class lesson's exercise may be none of the site's: the game says what it plays.
+  function showClassExercise() {
+    const entries = JSON.parse(Module.UTF8ToString(Module._krenot_exercise_entry()));
+    if (entries.length > 0) showExercise(entries[0]);
+  }
+
   function seed() {
     return Module._krenot_seed();
   }
@@ -154,6 +175,11 @@
     if (n < 0) return;
     state.seedShown = true;
     document.getElementById('seed').textContent = `Вариант ${n}`;
+    // A new game would leave the class game.
+    if (classMode !== null) {
+      document.getElementById('again').hidden = true;
+      document.getElementById('same-again').hidden = true;
+    }
     document.getElementById('same-again').href =
         exercise === null ? `?seed=${n}` : `?exercise=${encodeURIComponent(exercise.name)}`;
     downloadButton.disabled = false;
@@ -162,8 +188,9 @@
   // The trainee's name, asked before each download (the last one offered again) and carried by
   // the recording as the terminal's --name puts it, right after the seed line: one line of at
   // most 60 characters without control characters. Cancel or an empty answer downloads without.
-  let traineeName = '';
+  let traineeName = classMode === null ? '' : null;
   function askName() {
+    if (traineeName === null) traineeName = classMode.link.game.name;
     let question = 'Имя обучаемого для записи сеанса (можно оставить пустым):';
     for (;;) {
       const answer = window.prompt(question, traineeName);
@@ -190,8 +217,9 @@
     const text = withName(Module.UTF8ToString(Module._krenot_recording()), askName());
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
-    link.download =
-        exercise === null ? `krenot-seed-${seed()}.keys` : `krenot-${exercise.name}.keys`;
+    link.download = classMode !== null ? classMode.fileName()
+                    : exercise === null ? `krenot-seed-${seed()}.keys`
+                                        : `krenot-${exercise.name}.keys`;
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -202,6 +230,7 @@
   });
 
   function gameOver(status, message) {
+    collectKeys();
     state.over = true;
     state.waiting = false;
     state.status = status;
@@ -220,8 +249,9 @@
 
   // The game refuses a seed together with an exercise, as it refuses a bad one.
   const programArguments = [];
-  if (seedParameter !== null) programArguments.push('--seed', seedParameter);
-  if (exerciseParameter !== null) programArguments.push('--exercise', exerciseParameter);
+  if (classMode === null && seedParameter !== null) programArguments.push('--seed', seedParameter);
+  if (classMode === null && exerciseParameter !== null)
+    programArguments.push('--exercise', exerciseParameter);
 
   // Settings read by krenot.js, and Module.krenot, the page's side of platform/web.
   window.Module = {
@@ -237,6 +267,19 @@
         Module.addRunDependency('exercise');
         exerciseRead.then(() => Module.removeRunDependency('exercise'));
       }
+      // And for the class game: the trainee joins, the server says how far the game has gone.
+      if (classMode !== null) {
+        Module.addRunDependency('class');
+        classMode.ready.then((start) => {
+          for (const [file, text] of start.files) {
+            Module.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+            Module.FS.writeFile(file, text);
+          }
+          programArguments.push(...start.arguments);
+          Module.removeRunDependency('class');
+          canvas.focus();
+        });
+      }
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
@@ -246,6 +289,8 @@
 
   window.krenotCells = () => (screen === null ? null : screen.cells());
   window.krenotState = () => ({...state, titleShownMs: timings.titleShownMs});
+  window.krenotClass = () => (classMode === null ? {joined: false} : classMode.link.status());
 
-  canvas.focus();
+  // The join form has the keyboard while it is up.
+  if (document.getElementById('class-join').hidden) canvas.focus();
 })();

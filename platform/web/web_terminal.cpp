@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "encoding/cp866.h"
+#include "platform/recorded_key_list.h"
 #include "platform/recording_terminal.h"
 #include "platform/system_clock.h"
 #include "platform/web/browser_keys.h"
@@ -10,6 +11,9 @@
 namespace {
 
 WebTerminal* current = nullptr;
+
+// The recording's keys, as far as the page has asked.
+RecordedKeyList recordedKeys;
 
 // The page's side lives in Module.krenot (web/page.js). A key travels as its code, plus 256 when
 // it is extended; -1 means none.
@@ -95,6 +99,26 @@ EMSCRIPTEN_KEEPALIVE const char* krenot_help_line() {
 EMSCRIPTEN_KEEPALIVE const char* krenot_recording() {
   return current != nullptr && current->recording().seed() ? current->recording().text().c_str()
                                                            : "";
+}
+
+// The keys the recording holds so far (it brings the list up to date), and key i of them (from 0)
+// as its token and its time in milliseconds (-1 for none): what a class game sends its server.
+EMSCRIPTEN_KEEPALIVE int krenot_key_count() {
+  if (current == nullptr) return 0;
+  recordedKeys.Update(current->recording().text());
+  return static_cast<int>(recordedKeys.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* krenot_key_token(int i) {
+  return i >= 0 && static_cast<std::size_t>(i) < recordedKeys.size()
+             ? recordedKeys[static_cast<std::size_t>(i)].token.c_str()
+             : "";
+}
+
+// A double: a month of play passes what an int holds.
+EMSCRIPTEN_KEEPALIVE double krenot_key_time(int i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= recordedKeys.size()) return -1;
+  return static_cast<double>(recordedKeys[static_cast<std::size_t>(i)].time.value_or(-1));
 }
 
 }  // extern "C"

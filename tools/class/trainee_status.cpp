@@ -17,8 +17,11 @@ json ItemJson(const ReportItemStatus& item) {
 json DayJson(const DayStatus& day) {
   json items = json::array();
   for (const ReportItemStatus& item : day.items) items.push_back(ItemJson(item));
-  return {{"day", day.day},         {"grade", day.grade}, {"average", day.average},
-          {"maximum", day.maximum}, {"items", items}};
+  return {{"day", day.day},
+          {"grade", day.grade},
+          {"average", day.average},
+          {"maximum", day.maximum},
+          {"items", items}};
 }
 
 // Reads the fields it knows; a field of the wrong type makes the whole text not a status.
@@ -91,7 +94,8 @@ std::optional<TraineeStatus> ParseStatusJson(std::string_view text) {
   TraineeStatus status;
   if (!Take(in, "keys", status.keys) || !Take(in, "day", status.day) ||
       !Take(in, "time", status.time) || !Take(in, "lastAction", status.lastAction) ||
-      !Take(in, "ended", status.ended) || !Take(in, "expectationPoints", status.expectationPoints) ||
+      !Take(in, "ended", status.ended) ||
+      !Take(in, "expectationPoints", status.expectationPoints) ||
       !Take(in, "expectationPointsPossible", status.expectationPointsPossible) ||
       !Take(in, "failure", status.failure))
     return std::nullopt;

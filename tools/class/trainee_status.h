@@ -36,9 +36,9 @@ struct ExpectationStatus {
 };
 
 struct TraineeStatus {
-  std::size_t keys = 0;  // the keys replayed
-  int day = 0;           // the game's day, 0 before the first
-  std::string time;      // the game's clock, "10:35"; empty before the first day
+  std::size_t keys = 0;    // the keys replayed
+  int day = 0;             // the game's day, 0 before the first
+  std::string time;        // the game's clock, "10:35"; empty before the first day
   std::string lastAction;  // the last main-menu action begun, its name on the bar; empty for none
   bool ended = false;      // left with End
   std::vector<DayStatus> days;  // the days filed, in order

@@ -20,11 +20,7 @@
 #include "program/exercise_setup.h"
 #include "program/session_setup.h"
 #include "program/tool_output.h"
-#include "tools/debrief/class_csv.h"
-#include "tools/debrief/class_folder.h"
-#include "tools/debrief/class_index.h"
-#include "tools/debrief/class_summary.h"
-#include "tools/debrief/class_trainee.h"
+#include "tools/debrief/class_debrief.h"
 #include "tools/debrief/class_workers.h"
 #include "tools/debrief/page_output.h"
 #include "tools/debrief/session_page.h"
@@ -101,96 +97,6 @@ bool OutputAllowed(const std::optional<std::string>& output,
   return !problem;
 }
 
-// Replays the class's recordings in workers, each writing its trainee's page into the folder,
-// then writes the index and the grades beside them.
-int DebriefClass(const std::string& folder, const std::string& output, int jobs) {
-  std::vector<ClassFile> files = ClassFiles(folder);
-  std::vector<ClassFile> skipped;
-  std::vector<ClassFile> recordings;
-  for (ClassFile& f : files)
-    (f.kind == ClassFile::Kind::kSkipped ? skipped : recordings).push_back(std::move(f));
-  if (recordings.empty()) {
-    std::fprintf(stderr,
-                 "krenot-debrief: no recordings in '%s' (a recording begins with its seed "
-                 "line, # seed N)\n",
-                 Escaped(folder).c_str());
-    return 2;
-  }
-  std::vector<std::string> earlier;
-  if (const std::optional<std::string> problem = ClassOutputProblem(output, earlier)) {
-    std::fprintf(stderr, "krenot-debrief: %s\n", problem->c_str());
-    return 2;
-  }
-  std::error_code ec;
-  std::filesystem::create_directory(output, ec);
-  if (ec) {
-    std::fprintf(stderr, "krenot-debrief: cannot make the folder '%s': %s\n",
-                 Escaped(output).c_str(), ec.message().c_str());
-    return kOutputFailedStatus;
-  }
-
-  std::vector<std::string> fileNames;
-  for (const ClassFile& f : recordings) fileNames.push_back(f.name);
-  const std::vector<std::string> names = TraineeNames(fileNames);
-  const std::string className = Escaped(folder);
-  const std::size_t width = std::to_string(recordings.size()).size();
-  std::vector<ClassTrainee> trainees(recordings.size());
-  std::vector<TraineeJob> work(recordings.size());
-  for (std::size_t i = 0; i < recordings.size(); ++i) {
-    std::string number = std::to_string(i + 1);
-    number.insert(0, width - number.size(), '0');
-    trainees[i].name = names[i];
-    trainees[i].recording = recordings[i].path;
-    trainees[i].page = "t" + number + ".html";
-    work[i] = {recordings[i].path, names[i], output + "/" + trainees[i].page, className};
-  }
-  // Only each trainee's summary stays here, read as its worker ends.
-  RunInWorkers(
-      recordings.size(), jobs,
-      [&](std::size_t i) {
-        if (recordings[i].kind == ClassFile::Kind::kUnreadable) {
-          TraineeSummary unread;
-          unread.error = recordings[i].note;
-          return SummaryText(unread);
-        }
-        return SummaryText(DebriefTrainee(work[i]));
-      },
-      [&](std::size_t i, JobResult&& result) {
-        std::optional<TraineeSummary> summary = ParseSummary(result.text);
-        if (!summary) {
-          summary.emplace();
-          summary->error = Escaped(trainees[i].recording) + ": " +
-                           (result.failure.empty() ? "its worker sent no summary" : result.failure);
-        }
-        trainees[i].summary = std::move(*summary);
-      });
-
-  int status = 0;
-  for (ClassTrainee& t : trainees) {
-    // The rest of the class still shows; the index lists the error too.
-    if (!t.summary.error.empty())
-      std::fprintf(stderr, "krenot-debrief: %s\n", t.summary.error.c_str());
-    if (t.summary.outcome == TraineeSummary::Outcome::kFailed) t.page.clear();
-    if (!t.summary.pageError.empty()) {
-      std::fprintf(stderr, "krenot-debrief: %s\n", t.summary.pageError.c_str());
-      status = kOutputFailedStatus;
-    }
-  }
-  const std::vector<Scenario> scenarios = GroupByScenario(trainees);
-  std::set<std::string> written;
-  const auto put = [&](const std::string& name, const std::string& text) {
-    written.insert(name);
-    if (WritePage(text, output + "/" + name) != 0) status = kOutputFailedStatus;
-  };
-  put(kClassIndexName, ClassIndex(className, trainees, scenarios, skipped));
-  put(std::string(kClassCsvName), ClassCsv(trainees, scenarios));
-  for (const ClassTrainee& t : trainees) written.insert(t.page);
-  // An earlier class's pages that this one did not write again would link to nothing.
-  for (const std::string& name : earlier)
-    if (!written.count(name)) std::filesystem::remove(output + "/" + name, ec);
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -250,5 +156,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!std::filesystem::is_directory(*classFolder, ec))
     return line.UsageError("'" + Escaped(*classFolder) + "' is not a folder");
-  return DebriefClass(*classFolder, *output, jobs ? *jobs : AvailableCores());
+  return DebriefClass(*classFolder, *output, jobs ? *jobs : AvailableCores(),
+                      [](const std::string& message) {
+                        std::fprintf(stderr, "krenot-debrief: %s\n", message.c_str());
+                      });
 }

@@ -4,12 +4,12 @@
 
 #include "exercise/exercise_reader.h"
 
-std::string ClockText(int minute) {
+std::string ExerciseClockText(int minute) {
   return ClockTimeText(minute);
 }
 
 std::string DayClockText(int day, int minute) {
-  return "day " + std::to_string(day) + " " + ClockText(minute);
+  return "day " + std::to_string(day) + " " + ExerciseClockText(minute);
 }
 
 std::string LevelText(Real level) {

@@ -54,7 +54,7 @@ std::string Speed(Real speed) {
 }
 
 std::string Clock(int minute) {
-  return "\"" + ClockText(minute) + "\"";
+  return "\"" + ExerciseClockText(minute) + "\"";
 }
 
 struct Writer {
@@ -155,7 +155,8 @@ struct Writer {
       text += "# [[expect]]\n" + Key("kind", "\"analysis\"") + Key("enterprise", e) +
               Key("by_day", std::to_string(accident->startDay)) + Key("by", Clock(by)) +
               Key("points", "10") +
-              Key("goal", "\"Отправить ПСК на предприятие " + e + " до " + ClockText(by) + "\"");
+              Key("goal",
+                  "\"Отправить ПСК на предприятие " + e + " до " + ExerciseClockText(by) + "\"");
     } else {
       text += "# [[expect]]\n" + Key("kind", "\"weather\"") + Key("report", "2") +
               Key("by_day", "1") + Key("by", "\"12:00\"") + Key("points", "5") +

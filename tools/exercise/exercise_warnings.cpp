@@ -23,10 +23,11 @@ std::string Deadline(const ExerciseExpectation& x) {
 // A deadline before the first minute a kind of task can be done in a day.
 std::string TooEarly(const ExerciseExpectation& x, const std::string& what, int first) {
   std::string text =
-      what + " by " + Deadline(x) + ": " + ClockText(first) + " is the earliest of a day (" +
+      what + " by " + Deadline(x) + ": " + ExerciseClockText(first) +
+      " is the earliest of a day (" +
       (x.kind == ExpectKind::Analysis ? "a lab sent at 07:00 arrives at the enterprise at "
                                       : "a lab sent at 07:00 takes its samples at ") +
-      ClockText(first) + ")";
+      ExerciseClockText(first) + ")";
   return text + (x.byDay == 1 ? ": it cannot be met" : ": only a lab of an earlier day meets it");
 }
 
@@ -42,7 +43,7 @@ void RepairWarning(ExerciseDays& days, const ExerciseExpectation& x,
   std::string text = "repair of station " + std::to_string(s) + " by " + Deadline(x) +
                      ": the station works at every minute the crew could be sent until then "
                      "(07:00 to " +
-                     ClockText(kLatestCrewDispatch) + " of a day), so it cannot be met";
+                     ExerciseClockText(kLatestCrewDispatch) + " of a day), so it cannot be met";
   const ControlStation& c = days.Day(x.byDay).stations[s];
   if (c.failAt > *x.by && c.failAt < kNeverRepaired) {
     const int absolute = (x.byDay - 1) * kMinutesPerDay + c.failAt;
@@ -80,11 +81,12 @@ void ExpectationWarnings(ExerciseDays& days, std::vector<ExerciseWarning>& out) 
       case ExpectKind::Sample:
         if (*x.by < kFirstSample) out.push_back({x.line, TooEarly(x, "sample", kFirstSample)});
         if (*x.by > kLastSample)
-          out.push_back(
-              {x.line, "sample by " + Deadline(x) + ": no lab goes out for samples after " +
-                           ClockText(kLatestPointDispatch) +
-                           ", so the last sample of a day is taken at " + ClockText(kLastSample) +
-                           ", not by the deadline's " + ClockText(*x.by)});
+          out.push_back({x.line, "sample by " + Deadline(x) +
+                                     ": no lab goes out for samples after " +
+                                     ExerciseClockText(kLatestPointDispatch) +
+                                     ", so the last sample of a day is taken at " +
+                                     ExerciseClockText(kLastSample) + ", not by the deadline's " +
+                                     ExerciseClockText(*x.by)});
         break;
       case ExpectKind::Question:
         if (x.ask == QuestionAsk::AccidentEnd) AccidentEndWarning(days, x, out);

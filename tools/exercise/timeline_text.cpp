@@ -33,21 +33,21 @@ std::string AccidentLine(const TimelineAccident& a) {
 
 std::string RaisedLine(const TimelineRaised& r) {
   return Line("raised", "enterprise " + std::to_string(r.enterprise) + ": " + LevelText(r.level) +
-                            " from " + ClockText(r.from) + " to " + ClockText(r.to) + "  " +
-                            Mark(r.origin));
+                            " from " + ExerciseClockText(r.from) + " to " +
+                            ExerciseClockText(r.to) + "  " + Mark(r.origin));
 }
 
 std::string OutageLine(const TimelineOutage& o, int day) {
   std::string text = "station " + std::to_string(o.station) + ": out of order ";
   text += o.from == 0 && o.failDay < day ? "since " + DayClockText(o.failDay, o.failAt)
-                                         : "from " + ClockText(o.from);
-  text += o.to == kMinutesPerDay ? ", until repaired" : " to " + ClockText(o.to);
+                                         : "from " + ExerciseClockText(o.from);
+  text += o.to == kMinutesPerDay ? ", until repaired" : " to " + ExerciseClockText(o.to);
   return Line("station", text + "  " + Mark(o.origin));
 }
 
 std::string ConditionalLine(const TimelineConditionalBreakdown& b) {
   return Line("station", "station " + std::to_string(b.station) + ": breaks down at " +
-                             ClockText(b.at) +
+                             ExerciseClockText(b.at) +
                              " only if a repair has put it back to work by then  [file, line " +
                              std::to_string(b.line) + "]");
 }
@@ -75,15 +75,15 @@ std::string CalmLine(const TimelineDay& d) {
   std::string text;
   for (const CalmHours& c : d.calm) {
     if (!text.empty()) text += ", ";
-    text += ClockText(c.first * 60);
-    if (c.last > c.first) text += "–" + ClockText(c.last * 60);
+    text += ExerciseClockText(c.first * 60);
+    if (c.last > c.first) text += "–" + ExerciseClockText(c.last * 60);
   }
   return Line("calm", (text.empty() ? "none" : text) + "  " + Mark(d.calmOrigin));
 }
 
 std::string RainLine(const TimelineDay& d) {
   const std::string text =
-      d.rain ? ClockText(d.rain->first) + "–" + ClockText(d.rain->second) : "none";
+      d.rain ? ExerciseClockText(d.rain->first) + "–" + ExerciseClockText(d.rain->second) : "none";
   return Line("rain", text + "  " + Mark(d.rainOrigin));
 }
 
@@ -103,7 +103,7 @@ std::string InQuotes(const std::string& text) {
 
 }  // namespace
 
-std::string ExpectationText(const ExerciseExpectation& x) {
+std::string ExpectationLine(const ExerciseExpectation& x) {
   const std::string enterprise = "enterprise " + std::to_string(x.enterprise);
   std::string what;
   switch (x.kind) {
@@ -166,7 +166,7 @@ std::string CheckText(const Exercise& e, const std::string& file,
   for (const TimelineDay& d : days) text += "\n" + DayText(d);
   text += "\nexpectations\n";
   for (const ExerciseExpectation& x : e.expectations)
-    text += "  line " + std::to_string(x.line) + ": " + ExpectationText(x) + "\n";
+    text += "  line " + std::to_string(x.line) + ": " + ExpectationLine(x) + "\n";
   if (e.expectations.empty()) text += "  none\n";
   text += "\nwarnings\n";
   for (const ExerciseWarning& w : warnings)

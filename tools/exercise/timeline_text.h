@@ -15,4 +15,4 @@ std::string CheckText(const Exercise& exercise, const std::string& file,
                       const std::vector<ExerciseWarning>& warnings);
 
 // One expectation as the text names it: "analysis at enterprise 7 by day 1 13:00, 10 points".
-std::string ExpectationText(const ExerciseExpectation& expectation);
+std::string ExpectationLine(const ExerciseExpectation& expectation);

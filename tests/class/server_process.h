@@ -1,0 +1,79 @@
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+// A real krenot-class serve on a free port of 127.0.0.1, its first lines read: the instructor's
+// key (printed on the first start of a database only) and the port.
+class ServerProcess {
+ public:
+  ServerProcess(const std::string& db, const std::string& site,
+                const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> words = {KRENOT_CLASS_PROGRAM, "serve",       "--db",   db,
+                                      "--listen",           "127.0.0.1:0", "--site", site};
+    words.insert(words.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    output_ = fdopen(out[0], "r");
+    char line[512];
+    while (pid_ > 0 && output_ != nullptr && std::fgets(line, sizeof line, output_) != nullptr) {
+      const std::string text = line;
+      lines_ += text;
+      const std::string keyMark = "instructor key: ";
+      if (const auto at = text.find(keyMark); at != std::string::npos)
+        key_ = text.substr(at + keyMark.size(), 32);
+      const std::string portMark = "listening on http";
+      if (text.find(portMark) != std::string::npos) {
+        port_ = std::stoi(text.substr(text.rfind(':') + 1));
+        break;
+      }
+    }
+  }
+  ~ServerProcess() { Stop(SIGTERM); }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  // Ends the server with the signal and waits for it; its exit status, or -signal.
+  int Stop(int signal) {
+    if (pid_ <= 0) return status_;
+    kill(pid_, signal);
+    int raw = 0;
+    waitpid(pid_, &raw, 0);
+    pid_ = -1;
+    if (output_ != nullptr) std::fclose(output_);
+    output_ = nullptr;
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+    return status_;
+  }
+
+  int port() const { return port_; }
+  // Empty after a start that found a key in the database.
+  const std::string& key() const { return key_; }
+  const std::string& lines() const { return lines_; }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* output_ = nullptr;
+  int port_ = 0;
+  int status_ = 0;
+  std::string key_;
+  std::string lines_;
+};
