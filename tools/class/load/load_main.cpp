@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -191,6 +195,14 @@ bool StartTarget(const Options& options, Target& target, std::string& error) {
   }
   start.extraArgs.insert(start.extraArgs.end(), options.serverArgs.begin(),
                          options.serverArgs.end());
+  // The trainees here are no browsers: a page of nothing stands for the browser build.
+  bool site = false;
+  for (const std::string& arg : options.serverArgs) site = site || arg == "--site";
+  if (!site) {
+    std::filesystem::create_directories(target.folder / "site");
+    std::ofstream(target.folder / "site" / "index.html") << "<!doctype html><title>load</title>\n";
+    start.extraArgs.insert(start.extraArgs.end(), {"--site", (target.folder / "site").string()});
+  }
   start.logFile = (target.folder / "server.log").string();
   target.process = std::make_unique<ServerProcess>();
   if (!target.process->Start(start, error)) return false;
@@ -239,6 +251,7 @@ struct StepFigures {
   LoadResult load;
   TreeUsage before;
   TreeUsage after;
+  TreeUsage peak;  // the largest of each figure while the trainees played
   ReportDelay report;
   std::size_t keysToFile = 0;
   bool ok = false;
@@ -253,6 +266,9 @@ StepFigures RunStep(const Options& options, std::size_t trainees, std::size_t fi
   std::string error;
   if (!StartTarget(options, target, error)) {
     std::fprintf(stderr, "krenot-class-load: %s\n", error.c_str());
+    // The folder goes with the run: what the server said goes out first.
+    std::ifstream log(target.folder / "server.log");
+    std::fprintf(stderr, "%s", std::string(std::istreambuf_iterator<char>(log), {}).c_str());
     StopTarget(options, target);
     return figures;
   }
@@ -296,8 +312,21 @@ StepFigures RunStep(const Options& options, std::size_t trainees, std::size_t fi
           MeasureReportDelay(probe, *script, *keysToFile, "Отчёт " + std::to_string(firstIndex));
     });
   }
+  // The replay workers come and go: their memory is sampled through the run, its peak kept.
+  std::atomic<bool> running{true};
+  std::thread sampler([&] {
+    while (running) {
+      const TreeUsage now = UsageOf(target.pid);
+      figures.peak.selfRssKb = std::max(figures.peak.selfRssKb, now.selfRssKb);
+      figures.peak.childrenRssKb = std::max(figures.peak.childrenRssKb, now.childrenRssKb);
+      figures.peak.children = std::max(figures.peak.children, now.children);
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+  });
   figures.load = RunLoad(plan);
   figures.after = UsageOf(target.pid);
+  running = false;
+  sampler.join();
   if (reporter.joinable()) reporter.join();
   StopTarget(options, target);
   figures.ok = true;
@@ -335,12 +364,13 @@ void PrintFull(const Options& options, const StepFigures& f, std::size_t trainee
     std::printf("server RSS: %.1f MB before, %.1f MB after: %.1f kB per trainee\n",
                 f.before.selfRssKb / 1024.0, f.after.selfRssKb / 1024.0,
                 PerTrainee(f.before.selfRssKb, f.after.selfRssKb, load.joined));
+    std::printf("server RSS at its peak: %.1f MB: %.1f kB per trainee\n", f.peak.selfRssKb / 1024.0,
+                PerTrainee(f.before.selfRssKb, f.peak.selfRssKb, load.joined));
     std::printf(
-        "replay workers: %d processes %.1f MB before, %d processes %.1f MB after: "
-        "%.1f kB per trainee\n",
+        "replay workers: %d processes %.1f MB before, %d processes %.1f MB after, "
+        "at most %d processes %.1f MB at once\n",
         f.before.children, f.before.childrenRssKb / 1024.0, f.after.children,
-        f.after.childrenRssKb / 1024.0,
-        PerTrainee(f.before.childrenRssKb, f.after.childrenRssKb, load.joined));
+        f.after.childrenRssKb / 1024.0, f.peak.children, f.peak.childrenRssKb / 1024.0);
     std::printf("server CPU: %.2f cores itself, %.2f cores its live workers\n",
                 (f.after.selfCpuSeconds - f.before.selfCpuSeconds) / load.wallSeconds,
                 (f.after.childrenCpuSeconds - f.before.childrenCpuSeconds) / load.wallSeconds);
@@ -381,7 +411,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf("%8s %8s %8s %8s %8s %9s %7s %10s %11s %9s %6s\n", "trainees", "p50 ms", "p90 ms",
-              "p99 ms", "max ms", "keys/s", "errors", "kB/trainee", "workers kB", "report ms",
+              "p99 ms", "max ms", "keys/s", "errors", "kB/trainee", "workers MB", "report ms",
               "tool");
   std::fflush(stdout);
   std::size_t firstIndex = 0;
@@ -396,8 +426,8 @@ int main(int argc, char** argv) {
     std::printf("%8zu %8.2f %8.2f %8.2f %8.1f %9.1f %7zu %10.1f %11.1f %9s %6.2f\n", f.load.joined,
                 f.load.ack.p50, f.load.ack.p90, f.load.ack.p99, f.load.ack.max,
                 static_cast<double>(f.load.keysAcked) / f.load.measuredSeconds, errors,
-                PerTrainee(f.before.selfRssKb, f.after.selfRssKb, f.load.joined),
-                PerTrainee(f.before.childrenRssKb, f.after.childrenRssKb, f.load.joined),
+                PerTrainee(f.before.selfRssKb, f.peak.selfRssKb, f.load.joined),
+                f.peak.childrenRssKb / 1024.0,
                 f.report.ok ? std::to_string(static_cast<long>(f.report.ackToPageMs)).c_str() : "-",
                 f.load.toolCpuSeconds / f.load.wallSeconds);
     std::fflush(stdout);
