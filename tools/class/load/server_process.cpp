@@ -3,12 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -39,8 +39,22 @@ std::optional<std::string> ReadLine(int fd) {
   }
 }
 
+// A whole /proc file; empty when the process has gone meanwhile.
+std::string ProcFile(pid_t pid, const char* name) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return text;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = read(fd, buffer, sizeof(buffer))) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
+  close(fd);
+  return text;
+}
+
 long StatusField(pid_t pid, std::string_view field) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::istringstream in(ProcFile(pid, "status"));
   std::string line;
   while (std::getline(in, line)) {
     if (line.compare(0, field.size(), field) == 0 && line.size() > field.size() &&
@@ -53,8 +67,7 @@ long StatusField(pid_t pid, std::string_view field) {
 
 // utime + stime of /proc/PID/stat in seconds, and its parent.
 std::pair<double, pid_t> StatOf(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = ProcFile(pid, "stat");
   const std::size_t close = text.rfind(')');
   if (close == std::string::npos) return {0, 0};
   std::istringstream fields(text.substr(close + 2));
@@ -115,6 +128,8 @@ bool ServerProcess::Start(const ServerStart& start, std::string& error) {
     return false;
   }
   if (pid_ == 0) {
+    // A load tool that dies takes its server along.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     dup2(pipeFds[1], STDOUT_FILENO);
     const int log = open(start.logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (log >= 0) dup2(log, STDERR_FILENO);
