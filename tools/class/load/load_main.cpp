@@ -178,8 +178,11 @@ bool StartTarget(const Options& options, Target& target, std::string& error) {
     // Run as root, the cluster's owner is another user, who must pass through this folder.
     chmod(folder, 0711);
     target.postgresFolder = (target.folder / "pg").string();
-    const std::optional<std::string> url = LastLineOf("bash " + Quoted(options.postgresScript) +
-                                                      " start " + Quoted(target.postgresFolder));
+    // On the server's cores, so that "two cores" holds the database too.
+    const std::string pin =
+        options.serverCpus.empty() ? "" : "taskset -c " + Quoted(options.serverCpus) + " ";
+    const std::optional<std::string> url = LastLineOf(
+        pin + "bash " + Quoted(options.postgresScript) + " start " + Quoted(target.postgresFolder));
     if (!url || url->rfind("postgres", 0) != 0) {
       error = "no PostgreSQL cluster from " + options.postgresScript;
       return false;
@@ -209,9 +212,13 @@ bool StartTarget(const Options& options, Target& target, std::string& error) {
   target.url = target.process->url();
   target.key = target.process->key().empty() ? options.key : target.process->key();
   target.pid = target.process->pid();
-  target.describe = (options.serverCpus.empty() ? "" : "taskset -c " + options.serverCpus + " ") +
-                    "krenot-class serve --db " + (options.postgres ? "postgresql://..." : db) +
-                    (options.serverThreads.empty() ? "" : " --threads " + options.serverThreads);
+  target.describe =
+      (options.serverCpus.empty() ? "" : "taskset -c " + options.serverCpus + " ") +
+      "krenot-class serve --db " +
+      (options.postgres ? std::string("postgresql://... (a throwaway cluster") +
+                              (options.serverCpus.empty() ? ")" : " on the same cores)")
+                        : db) +
+      (options.serverThreads.empty() ? "" : " --threads " + options.serverThreads);
   for (const std::string& arg : options.serverArgs) target.describe += " " + arg;
   if (target.key.empty()) {
     error = "the server printed no instructor key (a database that had one: give --key)";
