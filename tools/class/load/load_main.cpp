@@ -378,7 +378,7 @@ void PrintFull(const Options& options, const StepFigures& f, std::size_t trainee
         "at most %d processes %.1f MB at once\n",
         f.before.children, f.before.childrenRssKb / 1024.0, f.after.children,
         f.after.childrenRssKb / 1024.0, f.peak.children, f.peak.childrenRssKb / 1024.0);
-    std::printf("server CPU: %.2f cores itself, %.2f cores its live workers\n",
+    std::printf("server CPU: %.2f cores itself, %.2f cores its replay workers\n",
                 (f.after.selfCpuSeconds - f.before.selfCpuSeconds) / load.wallSeconds,
                 (f.after.childrenCpuSeconds - f.before.childrenCpuSeconds) / load.wallSeconds);
   }

@@ -82,6 +82,19 @@ std::pair<double, pid_t> StatOf(pid_t pid) {
           static_cast<pid_t>(ppid)};
 }
 
+// cutime + cstime: of the children that ended and were waited for.
+double EndedChildrenCpu(pid_t pid) {
+  const std::string text = ProcFile(pid, "stat");
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string skip;
+  for (int i = 0; i < 13; ++i) fields >> skip;  // state .. stime
+  unsigned long long cutime = 0, cstime = 0;
+  fields >> cutime >> cstime;
+  return static_cast<double>(cutime + cstime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 }  // namespace
 
 std::optional<std::string> InstructorKeyLine(std::string_view line) {
@@ -190,6 +203,7 @@ TreeUsage UsageOf(pid_t pid) {
   if (pid <= 0) return usage;
   usage.selfRssKb = StatusField(pid, "VmRSS");
   usage.selfCpuSeconds = StatOf(pid).first;
+  usage.childrenCpuSeconds = EndedChildrenCpu(pid);
   // Every process of the machine with its parent, then the descendants of pid.
   std::multimap<pid_t, pid_t> childrenOf;
   std::map<pid_t, double> cpuOf;

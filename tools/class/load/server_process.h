@@ -54,6 +54,6 @@ struct TreeUsage {
   long childrenRssKb = 0;
   int children = 0;
   double selfCpuSeconds = 0;
-  double childrenCpuSeconds = 0;  // of the descendants alive now
+  double childrenCpuSeconds = 0;  // of those alive now and those ended and waited for
 };
 TreeUsage UsageOf(pid_t pid);
