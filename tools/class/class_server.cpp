@@ -908,6 +908,16 @@ bool ClassServer::Bind(std::string& error) {
   }
   const int threads = s.options.threads;
   s.http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // A kept-alive connection holds a thread between a page's keys: a class of hundreds would
+  // need as many threads. One request a connection holds them all with a few.
+  s.http->set_keep_alive_max_count(1);
+  // cpp-httplib listens with a queue of 5: a class connecting at once would wait out the SYN
+  // retries (a second each). The socket is kept to widen its queue once it is bound.
+  auto listening = std::make_shared<socket_t>(INVALID_SOCKET);
+  s.http->set_socket_options([listening](socket_t socket) {
+    httplib::default_socket_options(socket);
+    *listening = socket;
+  });
   s.Routes();
   char folder[] = "/tmp/krenot-class-XXXXXX";
   if (mkdtemp(folder) == nullptr) {
@@ -924,6 +934,7 @@ bool ClassServer::Bind(std::string& error) {
     error = "cannot listen on " + s.options.host + ":" + std::to_string(s.options.port);
     return false;
   }
+  if (*listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);
   if (s.options.serverName.empty()) {
     char host[256] = {};
     gethostname(host, sizeof host - 1);
