@@ -90,7 +90,8 @@ TEST(ReplayScheduler, ChangesDuringAReplayAskForExactlyOneMore) {
   auto scheduler = Scheduler(c, Worker(folder), 4, std::chrono::milliseconds(0));
   c.Change(7);
   scheduler->MarkChanged(7);
-  WaitFor([&] { return scheduler->counts().running == 1; });
+  // Running, and its recording read: the worker holds its lock.
+  WaitFor([&] { return std::filesystem::exists(folder.File("lock-7")); });
   for (int i = 0; i < 20; ++i) {
     c.Change(7);
     scheduler->MarkChanged(7);
