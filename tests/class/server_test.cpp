@@ -11,7 +11,7 @@
 
 #include "platform/key_script.h"
 #include "tests/class/class_keys.h"
-#include "tests/class/server_process.h"
+#include "tests/class/running_server.h"
 #include "tests/support/postgres_cluster.h"
 #include "tests/support/temp_folder.h"
 #include "tools/class/lesson_recording.h"
@@ -80,7 +80,7 @@ class ClassServerTest : public ::testing::TestWithParam<std::string> {
   }
 
   void Start() {
-    server_ = std::make_unique<ServerProcess>(db_, folder_.File("site"),
+    server_ = std::make_unique<RunningServer>(db_, folder_.File("site"),
                                               std::vector<std::string>{"--workers", "2"});
     ASSERT_GT(server_->port(), 0) << server_->lines();
     client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
@@ -110,7 +110,7 @@ class ClassServerTest : public ::testing::TestWithParam<std::string> {
 
   TempFolder folder_;
   std::string db_;
-  std::unique_ptr<ServerProcess> server_;
+  std::unique_ptr<RunningServer> server_;
   std::unique_ptr<httplib::Client> client_;
   std::string key_;
 };
@@ -306,7 +306,7 @@ TEST_P(ClassServerTest, BacksUpTheRunningDatabase) {
 TEST_P(ClassServerTest, ServersSharingADatabaseKeepTheirOwnLessons) {
   if (GetParam() != "postgresql") GTEST_SKIP() << "one server to a SQLite file";
   const json mine = Lesson({{"title", "Класс 1"}, {"seed", 1}});
-  ServerProcess other(db_, folder_.File("site"), {"--server-name", "класс-2"});
+  RunningServer other(db_, folder_.File("site"), {"--server-name", "класс-2"});
   ASSERT_GT(other.port(), 0) << other.lines();
   EXPECT_TRUE(other.key().empty());
   httplib::Client second("127.0.0.1", other.port());
@@ -399,7 +399,7 @@ TEST(ClassServerTls, ServesHttpsWithASecureCookie) {
       "-subj /CN=localhost -addext subjectAltName=IP:127.0.0.1 -keyout " +
       ShellQuoted(folder.File("key.pem")) + " -out " + ShellQuoted(folder.File("cert.pem")));
   ASSERT_EQ(made.status, 0) << made.errors;
-  ServerProcess server(
+  RunningServer server(
       folder.File("db.sqlite"), folder.File("site"),
       {"--tls-cert", folder.File("cert.pem"), "--tls-key", folder.File("key.pem")});
   ASSERT_GT(server.port(), 0) << server.lines();

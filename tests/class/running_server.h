@@ -13,12 +13,23 @@ extern char** environ;
 
 // A real krenot-class serve on a free port of 127.0.0.1, its first lines read: the instructor's
 // key (printed on the first start of a database only) and the port.
-class ServerProcess {
+class RunningServer {
  public:
-  ServerProcess(const std::string& db, const std::string& site,
+  RunningServer(const std::string& db, const std::string& site,
                 const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> words = {KRENOT_CLASS_PROGRAM, "serve",       "--db",   db,
-                                      "--listen",           "127.0.0.1:0", "--site", site};
+    // Under setpriv the server dies with the test, whatever ends it: an orphan would hold the
+    // test runner's output open.
+    std::vector<std::string> words = {"/usr/bin/setpriv",
+                                      "--pdeathsig",
+                                      "KILL",
+                                      KRENOT_CLASS_PROGRAM,
+                                      "serve",
+                                      "--db",
+                                      db,
+                                      "--listen",
+                                      "127.0.0.1:0",
+                                      "--site",
+                                      site};
     words.insert(words.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -47,9 +58,9 @@ class ServerProcess {
       }
     }
   }
-  ~ServerProcess() { Stop(SIGTERM); }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
+  ~RunningServer() { Stop(SIGTERM); }
+  RunningServer(const RunningServer&) = delete;
+  RunningServer& operator=(const RunningServer&) = delete;
 
   // Ends the server with the signal and waits for it; its exit status, or -signal.
   int Stop(int signal) {
