@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/debrief/html_text.h"
+#include "tools/debrief/class_csv.h"
 
 namespace {
 
@@ -10,16 +10,7 @@ namespace {
 std::string TextField(std::string text) {
   if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
     text.insert(text.begin(), '\'');
-  if (text.find_first_of(";,\"\r\n") == std::string::npos) return text;
-  std::string out = "\"";
-  for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
-
-std::string Number(double value) {
-  std::string text = Fixed(value, 2);
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
+  return CsvField(text, ";,\"\r\n");
 }
 
 std::size_t ItemColumns(const LessonResults& lesson) {
@@ -59,9 +50,10 @@ std::string LessonCsv(const LessonResults& lesson) {
     for (const DayStatus& day : trainee.status.days) {
       std::vector<std::string> points(items);
       for (const ReportItemStatus& item : day.items)
-        if (item.item >= 1) points[static_cast<std::size_t>(item.item) - 1] = Number(item.points);
-      out += name + ";" + std::to_string(day.day) + ";" + Number(day.grade) + ";" +
-             Number(day.average);
+        if (item.item >= 1)
+          points[static_cast<std::size_t>(item.item) - 1] = CsvNumber(item.points);
+      out += name + ";" + std::to_string(day.day) + ";" + CsvNumber(day.grade) + ";" +
+             CsvNumber(day.average);
       for (const std::string& cell : points) out += ";" + cell;
       out += expectations + "\r\n";
     }

@@ -16,5 +16,10 @@ inline constexpr std::string_view kClassCsvName = "class.csv";
 // How the file begins: the byte-order mark and the first column's heading.
 inline constexpr std::string_view kClassCsvStart = "\xEF\xBB\xBFСтажёр;";
 
+// A field quoted when it holds one of specials, its quotes doubled.
+std::string CsvField(const std::string& text, std::string_view specials = ";\"\r\n");
+// A number with two decimals and a decimal comma.
+std::string CsvNumber(Real value);
+
 std::string ClassCsv(const std::vector<ClassTrainee>& trainees,
                      const std::vector<Scenario>& scenarios);
