@@ -17,7 +17,9 @@
 #include <sstream>
 #include <thread>
 
+#include "encoding/cp866.h"
 #include "platform/key_script.h"
+#include "platform/message_text.h"
 #include "tools/class/class_store.h"
 #include "tools/class/join_code.h"
 #include "tools/class/lesson_csv.h"
@@ -126,22 +128,21 @@ std::string CookieOf(const httplib::Request& req, const std::string& name) {
 // A name or a title as the pages take it: trimmed, one line without control characters, at most
 // limit characters; empty when it is not one.
 std::optional<std::string> CleanLine(const std::string& text, std::size_t limit) {
-  std::size_t begin = text.find_first_not_of(' ');
+  const std::size_t begin = text.find_first_not_of(' ');
   if (begin == std::string::npos) return std::string();
   const std::string trimmed = text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-  std::size_t characters = 0;
-  for (std::size_t k = 0; k < trimmed.size(); ++k) {
-    const auto byte = static_cast<unsigned char>(trimmed[k]);
-    if (byte < 0x20 || byte == 0x7f) return std::nullopt;
-    // C1 controls, U+0080..U+009F, are C2 80..C2 9F in UTF-8.
-    if (byte == 0xc2 && k + 1 < trimmed.size() &&
-        static_cast<unsigned char>(trimmed[k + 1]) <= 0x9f)
-      return std::nullopt;
-    if ((byte & 0xc0) != 0x80) ++characters;
-  }
-  if (characters > limit) return std::nullopt;
-  // Text from a parsed body is UTF-8 already: the parser refuses anything else.
+  // As a message escapes text: a control character (C0 or C1) is not kept in a line.
+  if (Escaped(trimmed) != trimmed) return std::nullopt;
+  if (static_cast<std::size_t>(TextLength(trimmed)) > limit) return std::nullopt;
   return trimmed;
+}
+
+// A file whole: of the site, a class folder, a backup.
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 // A trainee's name as a file name of the class folder, whose pages name trainees by their files:
@@ -233,6 +234,15 @@ struct ClassServer::Impl {
     if (key.empty()) return false;
     const std::optional<std::string> hash = Must(store.InstructorKeyHash());
     return hash && SameSecret(Sha256Hex(key), *hash);
+  }
+
+  // Joins and logins from one address are counted together.
+  bool AttemptAllowed(const httplib::Request& req, httplib::Response& res) {
+    std::int64_t retryAfter = 0;
+    if (joins.Allow(req.remote_addr, NowMs(), retryAfter)) return true;
+    res.set_header("Retry-After", std::to_string(retryAfter));
+    Refuse(res, 429, "слишком много попыток входа с этого адреса: подождите минуту");
+    return false;
   }
 
   // The instructor's routes answer 401 to anyone else.
@@ -434,12 +444,7 @@ struct ClassServer::Impl {
 
 void ClassServer::Impl::TraineeRoutes() {
   http->Post("/api/join", [this](const httplib::Request& req, httplib::Response& res) {
-    std::int64_t retryAfter = 0;
-    if (!joins.Allow(req.remote_addr, NowMs(), retryAfter)) {
-      res.set_header("Retry-After", std::to_string(retryAfter));
-      Refuse(res, 429, "слишком много попыток входа с этого адреса: подождите минуту");
-      return;
-    }
+    if (!AttemptAllowed(req, res)) return;
     const std::optional<json> body = BodyObject(req, res, 4096);
     if (!body) return;
     const std::string code = body->value("code", "");
@@ -584,12 +589,7 @@ void ClassServer::Impl::TraineeRoutes() {
 
 void ClassServer::Impl::LessonRoutes() {
   http->Post("/api/login", [this](const httplib::Request& req, httplib::Response& res) {
-    std::int64_t retryAfter = 0;
-    if (!joins.Allow(req.remote_addr, NowMs(), retryAfter)) {
-      res.set_header("Retry-After", std::to_string(retryAfter));
-      Refuse(res, 429, "слишком много попыток входа с этого адреса: подождите минуту");
-      return;
-    }
+    if (!AttemptAllowed(req, res)) return;
     const std::optional<json> body = BodyObject(req, res, 4096);
     if (!body) return;
     const std::string key = body->value("key", "");
@@ -770,13 +770,11 @@ void ClassServer::Impl::ResultRoutes() {
                 Refuse(res, 500, "резервная копия не удалась: " + copied.error);
                 return;
               }
-              std::ifstream in(file, std::ios::binary);
-              std::ostringstream bytes;
-              bytes << in.rdbuf();
+              const std::string bytes = FileBytes(file.string());
               std::error_code ignored;
               fs::remove(file, ignored);
               res.set_header("Content-Disposition", "attachment; filename=\"krenot-class.sqlite\"");
-              res.set_content(bytes.str(), "application/vnd.sqlite3");
+              res.set_content(bytes, "application/vnd.sqlite3");
             }));
 
   // A trainee's debrief page, made by a worker from the keys held now.
@@ -822,10 +820,7 @@ void ClassServer::Impl::ResultRoutes() {
                 Refuse(res, 404, "нет такой страницы");
                 return;
               }
-              std::ifstream in(*file, std::ios::binary);
-              std::ostringstream bytes;
-              bytes << in.rdbuf();
-              res.set_content(bytes.str(), ContentTypeOf(*file));
+              res.set_content(FileBytes(*file), ContentTypeOf(*file));
             }));
 }
 
@@ -836,10 +831,7 @@ void ClassServer::Impl::SiteRoutes() {
       Refuse(res, 404, "нет такой страницы");
       return;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    res.set_content(bytes.str(), ContentTypeOf(*file));
+    res.set_content(FileBytes(*file), ContentTypeOf(*file));
   };
   http->Get("/instructor", [serve](const httplib::Request&, httplib::Response& res) {
     serve("/instructor.html", res);

@@ -1,5 +1,8 @@
 #include "tools/class/class_store.h"
 
+#include <cstdio>
+#include <filesystem>
+
 StoreResult<std::optional<std::string>> ClassStore::InstructorKeyHash() {
   return Setting(kInstructorKeySetting);
 }
@@ -24,4 +27,16 @@ StoreResult<Done> ClassStore::SetLrs(const LrsSettings& settings) {
   return SetSettings({{kLrsEndpointSetting, settings.endpoint},
                       {kLrsKeySetting, settings.key},
                       {kLrsSecretSetting, settings.secret}});
+}
+
+StoreResult<Done> EndBackup(const std::string& partial, const std::string& path,
+                            std::string error) {
+  std::error_code renamed;
+  if (error.empty()) std::filesystem::rename(partial, path, renamed);
+  if (renamed) error = "резервная копия: " + renamed.message();
+  if (!error.empty()) {
+    std::remove(partial.c_str());
+    return StoreFailure{error};
+  }
+  return Done{};
 }

@@ -170,6 +170,10 @@ class ClassStore {
   virtual StoreResult<Done> Backup(const std::string& path) = 0;
 };
 
+// The last step of either store's backup, written first to partial: put in place at path when
+// error is empty, removed otherwise.
+StoreResult<Done> EndBackup(const std::string& partial, const std::string& path, std::string error);
+
 // Setting names.
 inline constexpr const char* kSchemaVersionSetting = "schema_version";
 inline constexpr const char* kInstructorKeySetting = "instructor_key_sha256";

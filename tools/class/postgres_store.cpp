@@ -439,14 +439,7 @@ class PostgresStore final : public ClassStore {
         sqliteExec("COMMIT");
     }
     sqlite3_close(copy);
-    std::error_code renamed;
-    if (error.empty()) std::filesystem::rename(partial, path, renamed);
-    if (renamed) error = "резервная копия: " + renamed.message();
-    if (!error.empty()) {
-      std::remove(partial.c_str());
-      return StoreFailure{error};
-    }
-    return Done{};
+    return EndBackup(partial, path, error);
   }
 
  private:

@@ -363,14 +363,7 @@ class SqliteStore final : public ClassStore {
     if (error.empty()) Exec(copy, "PRAGMA journal_mode = DELETE", error);
     sqlite3_close(copy);
     sqlite3_close(source);
-    std::error_code renamed;
-    if (error.empty()) std::filesystem::rename(partial, path, renamed);
-    if (renamed) error = "резервная копия: " + renamed.message();
-    if (!error.empty()) {
-      std::remove(partial.c_str());
-      return StoreFailure{error};
-    }
-    return Done{};
+    return EndBackup(partial, path, error);
   }
 
  private:
